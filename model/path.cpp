@@ -1,0 +1,56 @@
+#include "model/path.h"
+
+#include <cstdlib>
+
+Vertex operator+(const Vertex& a, const Vertex& b) { return Vertex(a.x + b.x, a.y + b.y); }
+Vertex operator-(const Vertex& a, const Vertex& b) { return Vertex(a.x - b.x, a.y - b.y); }
+bool operator!=(const Vertex& a, const Vertex& b) { return a.x != b.x || a.y != b.y; }
+
+bool Path::append(Vertex v) {
+  size_t n = points_.size();
+  if (n >= 2) {
+    const Vertex& last = points_[n - 1];
+    const Vertex& prev = points_[n - 2];
+    // 64-bit products: grids of large arrays exceed 46,341 points per side,
+    // where 32-bit products of coordinate differences overflow.
+    int64_t lhs = int64_t(v.x - last.x) * int64_t(last.y - prev.y);
+    int64_t rhs = int64_t(v.y - last.y) * int64_t(last.x - prev.x);
+    if (lhs == rhs) {
+      points_[n - 1] = v;
+      return true;
+    }
+  }
+  points_.push_back(v);
+  return true;
+}
+
+bool Path::append(int d) {
+  size_t n = points_.size();
+  if (n < 2) return false;
+  Vertex last = points_[n - 1];
+  const Vertex& prev = points_[n - 2];
+  if (prev.x == last.x)
+    points_.push_back(Vertex(last.x, last.y + d));
+  else
+    points_.push_back(Vertex(last.x + d, last.y));
+  return true;
+}
+
+bool Path::remove() {
+  if (points_.empty()) return false;
+  points_.pop_back();
+  return true;
+}
+
+double Path::length() const {
+  double sum = 0.0;
+  for (size_t k = 1; k < points_.size(); ++k) {
+    int64_t dx = std::llabs(int64_t(points_[k].x) - points_[k - 1].x);
+    int64_t dy = std::llabs(int64_t(points_[k].y) - points_[k - 1].y);
+    if (dx == 0 || dy == 0)
+      sum += double(dx + dy);
+    else
+      sum += double(dx) * 1.4142135623730951;
+  }
+  return sum;
+}
