@@ -1,1 +1,209 @@
-int main() { return 0; }
+// The command-line driver: parses the options, runs one solver once, then
+// writes the picture and the route file and shows the final window.
+//
+// Exit status: 0 after help, the size message or a finished run; 1 for a
+// command line that cannot be used; 2 when the run fails (input file,
+// memory) or an output could not be written; 255 for an unknown algorithm.
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <boost/program_options.hpp>
+#include <opencv2/core.hpp>
+
+#include "app/backends.h"
+#include "app/canvas_size.h"
+#include "app/display.h"
+#include "model/route.h"
+#include "view/visualization.h"
+
+namespace po = boost::program_options;
+
+namespace {
+
+const int kUsageError = 1;
+const int kRunFailure = 2;
+// Pictures beyond this many pixels (3 bytes each) are refused rather than
+// left to fail inside the image library.
+const double kMaxCanvasPixels = double(1 << 30);
+
+// Settings the option library fills; defaults as the option table gives them.
+struct Settings {
+  int node_x = 0;
+  int node_y = 0;
+  std::string algo = "rule";
+  std::string save_path;
+  std::string input;
+  std::string img_path;
+  int img_size = 2000;
+  int win_size = 650;
+  int delay = 1;
+};
+
+po::options_description make_options(Settings& s) {
+  po::options_description desc("Options");
+  desc.add_options()
+      ("help,h", "display this help and exit")
+      ("node-num,x", po::value<int>(&s.node_x)->default_value(0), "number of nodes in x direction")
+      ("node-num2,y", po::value<int>(&s.node_y)->default_value(0), "number of nodes in y direction")
+      ("algo,a", po::value<std::string>(&s.algo)->default_value("rule"),
+       "choose which kind of algorithm to solve\navailable: rule, flow, decircle")
+      ("save-path,p", po::value<std::string>(&s.save_path), "file to save path")
+      ("input,i", po::value<std::string>(&s.input), "file to read path")
+      ("img-path,o", po::value<std::string>(&s.img_path),
+       "save image to specified file, image won't be saved if this parameter is not specified")
+      ("img-size", po::value<int>(&s.img_size)->default_value(2000), "size of saved image")
+      ("win-size", po::value<int>(&s.win_size)->default_value(650), "size of window")
+      ("no-window", "do not display the window")
+      ("show-step", "display the process of computing")
+      ("delay,d", po::value<int>(&s.delay)->default_value(1), "delay between two steps");
+  return desc;
+}
+
+// One line naming what is wrong with otherwise parsable settings, or empty.
+std::string settings_problem(const Settings& s) {
+  if (s.node_x < 1 || s.node_y < 1)
+    return "node counts must be at least 1, got " + std::to_string(s.node_x) + " by " +
+           std::to_string(s.node_y);
+  if (s.img_size < 1) return "--img-size must be at least 1, got " + std::to_string(s.img_size);
+  if (s.win_size < 1) return "--win-size must be at least 1, got " + std::to_string(s.win_size);
+  if (s.delay < 0) return "--delay must be 0 or more, got " + std::to_string(s.delay);
+  return std::string();
+}
+
+bool canvas_fits(CanvasSize c) {
+  return c.width >= 1 && c.height >= 1 && double(c.width) * c.height <= kMaxCanvasPixels;
+}
+
+std::string size_text(CanvasSize c) { return std::to_string(c.width) + "x" + std::to_string(c.height); }
+
+// Draws the solution and writes it; false (with its line on standard error)
+// when the picture cannot be made or written.
+bool save_image(const Settings& s, const std::shared_ptr<Route>& route) {
+  CanvasSize c = image_canvas_size(s.img_size, s.node_x, s.node_y);
+  if (!canvas_fits(c)) {
+    std::cerr << "cannot make an image of " << size_text(c) << " pixels for " << s.img_path << std::endl;
+    return false;
+  }
+  Visualization vis(c.width, c.height);
+  vis.draw_grid(route->grid_x, route->grid_y);
+  vis.draw_route(route);
+  if (!vis.save(s.img_path.c_str())) {
+    std::cerr << "cannot write image file " << s.img_path
+              << " (unwritable path or unknown image format)" << std::endl;
+    return false;
+  }
+  return true;
+}
+
+bool save_routes(const Settings& s, const Route& route) {
+  std::ofstream out(s.save_path, std::ios::out | std::ios::trunc);
+  if (out) {
+    route.print(out);
+    out.close();
+  }
+  if (!out) {
+    std::cerr << "cannot write route file " << s.save_path << std::endl;
+    return false;
+  }
+  return true;
+}
+
+int run(int argc, char** argv) {
+  Settings s;
+  po::options_description desc = make_options(s);
+  po::variables_map vm;
+  po::store(po::parse_command_line(argc, argv, desc), vm);
+  po::notify(vm);
+
+  if (vm.count("help")) {
+    std::cout << desc << std::endl;
+    return 0;
+  }
+  if (s.node_x + s.node_y == 0) {
+    std::cout << "Please input the size. See ./main -h for more help." << std::endl;
+    return 0;
+  }
+  if (s.node_y == 0) s.node_y = s.node_x;
+  if (s.node_x == 0) s.node_x = s.node_y;
+  std::string problem = settings_problem(s);
+  if (!problem.empty()) {
+    std::cerr << problem << std::endl;
+    return kUsageError;
+  }
+
+  std::shared_ptr<Route> route;
+  if (vm.count("input")) {
+    route = get_input_adapter(s.input.c_str());
+  } else {
+    std::string banner;
+    route = make_backend(s.algo, banner);
+    if (!route) {
+      std::cerr << "Backend " << s.algo << " not recognoized!" << std::endl;
+      return -1;
+    }
+    std::cout << banner << std::endl;
+    route->set_node(s.node_x, s.node_y);
+  }
+
+  const bool can_show = display_available();
+  bool warned_no_display = false;
+  auto display = [&s, &route, can_show, &warned_no_display](int delay) {
+    char title[100];
+    std::snprintf(title, sizeof title, "Escape Route %dx%d-%dx%d", s.node_x, s.node_y,
+                  route->grid_x, route->grid_y);
+    std::printf("\rPaused, cost = %lf", route->length());
+    std::fflush(stdout);
+    if (!can_show) {
+      if (!warned_no_display) std::cerr << "no display available: windows are not shown" << std::endl;
+      warned_no_display = true;
+      return;
+    }
+    CanvasSize c = window_canvas_size(s.win_size, s.node_x, s.node_y);
+    if (!canvas_fits(c)) return;
+    Visualization vis(c.width, c.height);
+    vis.draw_grid(route->grid_x, route->grid_y);
+    vis.draw_route(route);
+    vis.show(title, delay);
+  };
+
+  if (vm.count("show-step")) {
+    route->compute(Route::StepCallback([&display, &s](const Route*) { display(s.delay); }));
+  } else {
+    route->compute(Route::StepCallback());
+  }
+
+  bool outputs_ok = true;
+  if (vm.count("img-path")) outputs_ok = save_image(s, route) && outputs_ok;
+  if (vm.count("save-path")) outputs_ok = save_routes(s, *route) && outputs_ok;
+  if (!vm.count("no-window")) display(0);
+  std::cout << std::endl;
+  return outputs_ok ? 0 : kRunFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const po::error& e) {
+    std::cerr << e.what() << std::endl;
+    return kUsageError;
+  } catch (const RouteError& e) {
+    std::cout << std::endl;
+    std::cerr << e.what() << std::endl;
+    return kRunFailure;
+  } catch (const std::bad_alloc&) {
+    std::cout << std::endl;
+    std::cerr << "out of memory: the problem is too large for this machine" << std::endl;
+    return kRunFailure;
+  } catch (const cv::Exception& e) {
+    std::cout << std::endl;
+    std::cerr << "window or image error: " << e.err << std::endl;
+    return kRunFailure;
+  }
+}

@@ -1,0 +1,15 @@
+// Picture sizes that follow the aspect of the node array.
+#pragma once
+
+struct CanvasSize {
+  int width;
+  int height;
+};
+
+// The saved image: width is the image size, height follows the ratio of
+// (count + 1). Worked in doubles in this order, then truncated, so that
+// 18 x 18 nodes give 1999 rows, not 2000.
+CanvasSize image_canvas_size(int image_size, int node_x, int node_y);
+
+// A window: the longer side of the node array gets the window size.
+CanvasSize window_canvas_size(int window_size, int node_x, int node_y);

@@ -1,0 +1,36 @@
+#include "app/canvas_size.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CanvasSizeTest, ImageFollowsTheArrayAspect) {
+  struct Case {
+    int size, nx, ny, width, height;
+  } cases[] = {
+      {2000, 10, 5, 2000, 1090},
+      {2000, 5, 10, 2000, 3666},
+      {2000, 18, 18, 2000, 1999},  // 1999.9999999999998 truncated
+      {2000, 2147483647, 1, 2000, 0},
+  };
+  for (const Case& c : cases) {
+    CanvasSize s = image_canvas_size(c.size, c.nx, c.ny);
+    EXPECT_EQ(s.width, c.width) << c.nx << "x" << c.ny;
+    EXPECT_EQ(s.height, c.height) << c.nx << "x" << c.ny;
+  }
+}
+
+TEST(CanvasSizeTest, WindowGivesTheLongerSideTheWindowSize) {
+  struct Case {
+    int nx, ny, width, height;
+  } cases[] = {
+      {10, 5, 650, 354}, {5, 10, 354, 650}, {3, 1, 650, 325}, {7, 7, 650, 650}, {72, 72, 649, 650},
+  };
+  for (const Case& c : cases) {
+    CanvasSize s = window_canvas_size(650, c.nx, c.ny);
+    EXPECT_EQ(s.width, c.width) << c.nx << "x" << c.ny;
+    EXPECT_EQ(s.height, c.height) << c.nx << "x" << c.ny;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "input/input_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Writes `text` to a fresh file and removes it when done.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& text) {
+    static int counter = 0;
+    name_ = testing::TempDir() + "/paths_" + std::to_string(getpid()) + "_" +
+            std::to_string(counter++) + ".txt";
+    std::ofstream(name_) << text;
+  }
+  ~TempFile() { std::remove(name_.c_str()); }
+  const char* name() const { return name_.c_str(); }
+
+ private:
+  std::string name_;
+};
+
+std::string compute(Route& r) {
+  testing::internal::CaptureStdout();
+  try {
+    r.compute(Route::StepCallback());
+  } catch (...) {
+    testing::internal::GetCapturedStdout();
+    throw;
+  }
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(InputAdapterTest, WorkedExample) {
+  TempFile f("(2,2),(2,0)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(5,4),(5,6)\n");
+  auto r = get_input_adapter(f.name());
+  EXPECT_EQ(r->node_x, 0);  // nothing is read before compute
+  int calls = 0;
+  testing::internal::CaptureStdout();
+  r->compute([&calls](const Route*) { ++calls; });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "9\n");
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(r->node_x, 2);
+  EXPECT_EQ(r->node_y, 2);
+  EXPECT_EQ(r->grid_x, 7);
+  EXPECT_EQ(r->grid_y, 7);
+  ASSERT_EQ(r->paths.size(), 4u);
+  EXPECT_EQ(r->paths[3].size(), 3u);
+}
+
+TEST(InputAdapterTest, DerivedSizes) {
+  struct Case {
+    const char* text;
+    int node_x, node_y, grid_x, grid_y;
+    const char* printed;
+  } cases[] = {
+      // One route: one node on a 3 x 3 grid whatever its coordinates.
+      {"(40,40),(40,0)", 1, 1, 3, 3, "40\n"},
+      // Blanks instead of newlines, no final newline.
+      {"(2,2),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2, 2, 7, 7, "9\n"},
+      // A 3 x 1 array along x: the first two starts differ in x.
+      {"(2,2),(2,0)\n(4,2),(4,0)\n(6,2),(8,2)\n(2,2),(2,4)", 3, 1, 9, 5, "8\n"},
+      // No route reaches the last row: fewer rows derived.
+      {"(2,2),(0,2)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(6,4)", 2, 1, 7, 5, "8\n"},
+      // Costs print in the default float format.
+      {"(1,1),(0,0)\n(1,2),(0,3)", 0, 0, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    if (!c.printed) continue;
+    TempFile f(c.text);
+    RouteInputAdapterImpl r(f.name());
+    EXPECT_EQ(compute(r), c.printed) << c.text;
+    EXPECT_EQ(r.node_x, c.node_x) << c.text;
+    EXPECT_EQ(r.node_y, c.node_y) << c.text;
+    EXPECT_EQ(r.grid_x, c.grid_x) << c.text;
+    EXPECT_EQ(r.grid_y, c.grid_y) << c.text;
+  }
+}
+
+TEST(InputAdapterTest, RefusesFilesItCannotUse) {
+  struct Case {
+    const char* text;  // nullptr: no such file
+    const char* message;
+  } cases[] = {
+      {nullptr, "cannot open path list file"},
+      {"", "holds no route"},
+      {" \n\t\n", "holds no route"},
+      {"width 0.15\ninput 1 1 0.25 1 1 1 0.5\n", "route 1 is not a list of (x,y) groups"},
+      {"(2,2),(2,0)\n(2,4),(0,4\n", "route 2 is not a list of (x,y) groups"},
+      {"(2,2),(2,0)\n(2,2),(0,2)\n", "no positive node interval"},
+      {"(2,4),(2,0)\n(2,2),(0,2)\n", "no positive node interval"},
+      {"(2,2),(2,0)\n(2,4),(2,6)\n(4,2),(6,2)\n", "holds 3 routes, fewer than the 2x2 nodes"},
+      {"(2,2),(2,0)\n(2,4),(2,3)\n", "give no node array"},
+      {"(2,2),(2147483647,0)\n(2,4),(0,4)\n", "coordinates too large"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TempFile> f;
+    std::string name = testing::TempDir() + "/no/such/file";
+    if (c.text) {
+      f.reset(new TempFile(c.text));
+      name = f->name();
+    }
+    RouteInputAdapterImpl r(name.c_str());
+    try {
+      compute(r);
+      ADD_FAILURE() << "accepted: " << (c.text ? c.text : "missing file");
+    } catch (const RouteError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "model/path.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+Path make(std::initializer_list<Vertex> points) {
+  Path p;
+  for (const Vertex& v : points) p.append(v);
+  return p;
+}
+
+std::vector<std::pair<int, int>> coords(const Path& p) {
+  std::vector<std::pair<int, int>> out;
+  for (const Vertex& v : p) out.emplace_back(v.x, v.y);
+  return out;
+}
+
+using Coords = std::vector<std::pair<int, int>>;
+
+TEST(VertexTest, ComponentwiseArithmeticAndInequality) {
+  Vertex a(3, -2), b(1, 5);
+  EXPECT_EQ((a + b).x, 4);
+  EXPECT_EQ((a + b).y, 3);
+  EXPECT_EQ((a - b).x, 2);
+  EXPECT_EQ((a - b).y, -7);
+  EXPECT_TRUE(a != b);
+  EXPECT_TRUE(Vertex(3, 0) != Vertex(3, 1));
+  EXPECT_FALSE(Vertex(3, 1) != Vertex(3, 1));
+}
+
+TEST(PathAppendTest, MergesCollinearPoints) {
+  struct Case {
+    std::initializer_list<Vertex> in;
+    Coords out;
+  };
+  const Case cases[] = {
+      {{{0, 0}, {0, 1}, {0, 2}, {0, 3}}, {{0, 0}, {0, 3}}},
+      {{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}}, {{0, 0}, {0, 3}, {1, 3}}},
+      {{{0, 0}, {0, 0}}, {{0, 0}, {0, 0}}},
+      {{{0, 0}, {0, 0}, {2, 5}}, {{0, 0}, {2, 5}}},       // equal last two: anything replaces
+      {{{0, 0}, {0, 3}, {0, 1}}, {{0, 0}, {0, 1}}},       // a point behind moves the end back
+      {{{0, 0}, {1, 1}, {2, 2}, {2, 3}}, {{0, 0}, {2, 2}, {2, 3}}},  // diagonal runs merge
+      {{{4, 4}, {5, 4}, {5, 6}, {5, 6}}, {{4, 4}, {5, 4}, {5, 6}}},  // repeated end changes nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(coords(make(c.in)), c.out);
+}
+
+TEST(PathAppendTest, ProductsDoNotOverflowOnLargeGrids) {
+  // On a 105,777-point grid the cross products exceed 32 bits; a wrapped
+  // product must not merge a point that is off the line.
+  Path p = make({{0, 0}, {100000, 100000}});
+  p.append(Vertex(100000, 100000 + 42950));  // off the diagonal
+  EXPECT_EQ(p.size(), 3u);
+  Path q = make({{0, 0}, {70000, 0}, {70000, 70000}});
+  q.append(Vertex(0, 70000 + 61360));
+  EXPECT_EQ(q.size(), 4u);
+}
+
+TEST(PathAppendTest, AppendDistanceFollowsLastSegment) {
+  Path v = make({{0, 0}, {0, 2}});
+  EXPECT_TRUE(v.append(3));
+  EXPECT_EQ(coords(v), (Coords{{0, 0}, {0, 2}, {0, 5}}));
+  Path h = make({{0, 0}, {2, 0}});
+  EXPECT_TRUE(h.append(3));
+  EXPECT_EQ(coords(h), (Coords{{0, 0}, {2, 0}, {5, 0}}));
+  Path one = make({{1, 1}});
+  EXPECT_FALSE(one.append(3));
+  EXPECT_EQ(one.size(), 1u);
+}
+
+TEST(PathTest, RemoveAndLength) {
+  Path empty;
+  EXPECT_FALSE(empty.remove());
+  EXPECT_EQ(empty.length(), 0.0);
+  Path p = make({{0, 0}, {0, 3}, {1, 3}});
+  EXPECT_EQ(p.length(), 4.0);
+  EXPECT_TRUE(p.remove());
+  EXPECT_EQ(coords(p), (Coords{{0, 0}, {0, 3}}));
+  EXPECT_DOUBLE_EQ(make({{0, 0}, {2, 2}}).length(), 2.8284271247461903);
+  EXPECT_EQ(make({{3, 3}}).length(), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Draws one solution (routes, nodes, border points) onto a picture and
+// saves it to a file or shows it in a window.
+#pragma once
+
+#include <memory>
+
+#include <opencv2/core.hpp>
+
+#include "model/route.h"
+
+class Visualization {
+ public:
+  int width;
+  int height;
+  cv::Mat canvas;  // height rows by width columns, CV_8UC3, white at start
+
+  Visualization(int width, int height);
+  // Grid lines are not drawn: the picture carries none.
+  void draw_grid(int grid_x, int grid_y);
+  // Draws routes, then nodes, then border dots over the canvas. A route
+  // holding fewer paths than nodes gets squares for the nodes it has paths
+  // for only; a grid of fewer than one point per side draws nothing.
+  void draw_route(std::shared_ptr<Route> route);
+  // Shows the canvas in the window of that title and waits for a key (0) or
+  // at most delay milliseconds.
+  void show(const char* title, int delay);
+  // Writes the canvas in the format the file name's extension selects.
+  // False when the image library cannot write it (unknown extension,
+  // unwritable path).
+  bool save(const char* file_name);
+};
