@@ -1,0 +1,120 @@
+// The escape network: every grid point split into an in-node (2g + 1) and
+// an out-node (2g + 2) joined by a unit arc, unit-cost arcs between
+// neighbouring points, a source arc into every node's point and an exit arc
+// from every non-corner border point to the sink. The order in which arcs
+// are added fixes every tie of the later searches.
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "flow/model_size.h"
+#include "flow/network_flow.h"
+
+namespace {
+
+// Releases a vector's buffer when it is too small, so that growing it never
+// holds the old and the new buffer at the same time.
+template <class T>
+void make_room(std::vector<T>& v, size_t n) {
+  if (v.capacity() >= n) return;
+  std::vector<T>().swap(v);
+  v.reserve(n);
+}
+
+template <class T>
+int64_t held(const std::vector<T>& v) {
+  return int64_t(v.capacity() * sizeof(T));
+}
+
+}  // namespace
+
+void RouteNetworkFlowImpl::check_model_fits() const {
+  // Buffers this object already holds are reused or released first, so
+  // they count as available.
+  const int64_t own = held(head) + held(next) + held(edges) + held(cur) + held(level) +
+                      held(arc_order) + held(arc_begin) + held(queue_) + held(in_queue_) +
+                      held(enqueued_) + held(visited_) + held(frames_);
+  check_flow_model_fits(grid_x, grid_y, int64_t(node_x) * node_y,
+                        available_memory_bytes() + own);
+}
+
+void RouteNetworkFlowImpl::build_model(int& s, int& t) {
+  check_model_fits();
+  const int64_t nodes = int64_t(node_x) * node_y;
+  const FlowModelSize size = flow_model_size(grid_x, grid_y, nodes);
+  const int points = grid_x * grid_y;
+  s = 2 * points + 2;
+  t = s + 1;
+  try {
+    const size_t arcs = size_t(size.arcs), graph = size_t(size.graph_nodes);
+    make_room(edges, arcs);
+    make_room(next, arcs);
+    make_room(arc_order, arcs);
+    make_room(head, graph);
+    make_room(cur, graph);
+    make_room(level, graph);
+    make_room(arc_begin, graph + 1);
+    make_room(queue_, graph);
+    make_room(in_queue_, graph);
+    make_room(visited_, graph);
+  } catch (const std::bad_alloc&) {
+    throw RouteError("Flow model of grid " + std::to_string(grid_x) + "x" +
+                     std::to_string(grid_y) + " is too large: allocating its " +
+                     human_bytes(double(size.bytes)) + " of memory failed.");
+  }
+  init_graph(t);
+
+  for (int x = 0; x < grid_x; ++x) {
+    for (int y = 0; y < grid_y; ++y) {
+      const int out = 2 * _grid2id(x, y) + 2;
+      add_edge(out - 1, out, 1, 0.0);
+      // Moves across the nearer border come first in the walk: the two
+      // diagonals split the grid into x-first and y-first triangles.
+      const bool c1 = y >= x;
+      const bool c2 = 2 * (x + y + 1) <= grid_x + grid_y;
+      const int ax[4] = {x, x, x + 1, x - 1}, ay[4] = {y + 1, y - 1, y, y};
+      const int bx[4] = {x + 1, x - 1, x, x}, by[4] = {y, y, y + 1, y - 1};
+      const int* nx = c1 == c2 ? ax : bx;
+      const int* ny = c1 == c2 ? ay : by;
+      for (int k = 0; k < 4; ++k) {
+        if (nx[k] < 0 || nx[k] >= grid_x || ny[k] < 0 || ny[k] >= grid_y) continue;
+        add_edge(out, grid_id(nx[k], ny[k]), 1, 1.0);
+      }
+    }
+  }
+
+  // Source arcs ring by ring from the innermost, each ring in node order,
+  // so that the source walks the outer ring first. A stable bucket pass by
+  // ring gives that order without scanning every node once per ring.
+  const int rings = (std::min(node_x, node_y) + 1) / 2;
+  std::vector<int> ring_start(size_t(rings) + 1, 0);
+  auto ring_of = [&](int i, int j) {
+    return std::min(std::min(i, node_x - 1 - i), std::min(j, node_y - 1 - j));
+  };
+  for (int i = 0; i < node_x; ++i)
+    for (int j = 0; j < node_y; ++j) ++ring_start[size_t(rings - 1 - ring_of(i, j)) + 1];
+  for (int r = 0; r < rings; ++r) ring_start[size_t(r) + 1] += ring_start[size_t(r)];
+  std::vector<int> by_ring(static_cast<size_t>(nodes));
+  for (int i = 0; i < node_x; ++i)
+    for (int j = 0; j < node_y; ++j)
+      by_ring[size_t(ring_start[size_t(rings - 1 - ring_of(i, j))]++)] = _node2id(i, j);
+  for (int id : by_ring) {
+    int i, j, x, y;
+    _id2node(id, i, j);
+    _node2grid(i, j, x, y);
+    add_edge(s, grid_id(x, y), 1, 0.0);
+  }
+
+  if (grid_x > 2) {
+    for (int x = 1; x <= grid_x - 2; ++x) {
+      add_edge(grid_id(x, 0) + 1, t, 1, 0.0);
+      add_edge(grid_id(x, grid_y - 1) + 1, t, 1, 0.0);
+    }
+  }
+  if (grid_y > 2) {
+    for (int y = 1; y <= grid_y - 2; ++y) {
+      add_edge(grid_id(0, y) + 1, t, 1, 0.0);
+      add_edge(grid_id(grid_x - 1, y) + 1, t, 1, 0.0);
+    }
+  }
+}

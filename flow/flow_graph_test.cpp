@@ -1,0 +1,79 @@
+#include <cmath>
+
+#include "flow/flow_test_util.h"
+
+namespace {
+
+using Edge = RouteNetworkFlowImpl::Edge;
+
+TEST(FlowGraph, AddEdgeAppendsForwardAndReverseAndLinksNewestFirst) {
+  RouteNetworkFlowImpl g(false);
+  g.init_graph(3);
+  ASSERT_EQ(g.edges.size(), 2u);
+  ASSERT_EQ(g.head.size(), 4u);
+
+  g.add_edge(1, 2, 1, 0.0);
+  ASSERT_EQ(g.edges.size(), 4u);
+  ASSERT_EQ(g.next.size(), 4u);
+  const Edge& fwd = g.edges[2];
+  const Edge& rev = g.edges[3];
+  EXPECT_EQ(fwd.to, 2);
+  EXPECT_EQ(fwd.from, 1);
+  EXPECT_EQ(fwd.cap, 1);
+  EXPECT_EQ(fwd.cost, 0.0);
+  EXPECT_FALSE(std::signbit(fwd.cost));
+  EXPECT_EQ(rev.to, 1);
+  EXPECT_EQ(rev.from, 2);
+  EXPECT_EQ(rev.cap, 0);
+  EXPECT_EQ(rev.cost, 0.0);  // -0.0 compares equal to 0.0
+  EXPECT_TRUE(std::signbit(rev.cost));
+  EXPECT_EQ(g.head[1], 2);
+  EXPECT_EQ(g.head[2], 3);
+
+  g.add_edge(1, 3, 2, 1.5);
+  EXPECT_EQ(g.head[1], 4);
+  EXPECT_EQ(g.next[4], 2);  // the older arc of node 1 follows the newer
+  EXPECT_EQ(g.edges[5].cost, -1.5);
+}
+
+TEST(FlowGraph, InitGraphDiscardsEverythingButThePlaceholders) {
+  RouteNetworkFlowImpl g(false);
+  g.init_graph(5);
+  g.add_edge(1, 2, 1, 1.0);
+  g.add_edge(2, 5, 1, 1.0);
+  g.init_graph(2);
+  ASSERT_EQ(g.edges.size(), 2u);
+  ASSERT_EQ(g.next.size(), 2u);
+  ASSERT_EQ(g.head.size(), 3u);
+  for (int h : g.head) EXPECT_EQ(h, 0);
+  for (const Edge& e : g.edges) {
+    EXPECT_EQ(e.to, 0);
+    EXPECT_EQ(e.from, 0);
+    EXPECT_EQ(e.cap, 0);
+    EXPECT_EQ(e.cost, 0.0);
+  }
+}
+
+// The flat arc index must list every node's arcs exactly as the head/next
+// walk does, also after the store was rebuilt for another grid.
+TEST(FlowGraph, ArcIndexMatchesTheNewestFirstWalk) {
+  RouteNetworkFlowImpl g(false);
+  const int sizes[][3] = {{3, 3, 2}, {2, 5, 1}, {1, 1, 1}};
+  for (const auto& size : sizes) {
+    g.set_node(size[0], size[1]);
+    g.grid_x = size[2] * (size[0] + 1) + 1;
+    g.grid_y = size[2] * (size[1] + 1) + 1;
+    int s, t;
+    g.build_model(s, t);
+    g.index_arcs();
+    ASSERT_EQ(g.arc_begin.size(), g.head.size() + 1);
+    for (size_t u = 0; u < g.head.size(); ++u) {
+      std::vector<int> walked, indexed;
+      for (int e = g.head[u]; e != 0; e = g.next[size_t(e)]) walked.push_back(e);
+      for (int k = g.arc_begin[u]; k < g.arc_begin[u + 1]; ++k) indexed.push_back(g.arc_order[size_t(k)]);
+      ASSERT_EQ(walked, indexed) << "graph node " << u;
+    }
+  }
+}
+
+}  // namespace

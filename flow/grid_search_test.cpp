@@ -1,0 +1,69 @@
+#include "flow/flow_test_util.h"
+
+namespace {
+
+struct Probe {
+  int gx, gy, flow;
+};
+
+struct SearchCase {
+  int nx, ny;
+  std::vector<Probe> probes;
+  int interval;
+};
+
+TEST(GridSearch, ProbesBisectToTheSmallestInterval) {
+  const std::vector<SearchCase> cases = {
+      {5, 5, {{19, 19, 25}, {13, 13, 25}, {7, 7, 16}}, 2},
+      {6, 7, {{29, 33, 42}, {15, 17, 40}, {22, 25, 42}}, 3},
+      {3, 3, {{9, 9, 9}, {5, 5, 8}}, 2},
+      {1, 1, {{3, 3, 1}}, 1},
+  };
+  for (const SearchCase& c : cases) {
+    RouteNetworkFlowImpl route(false);
+    route.set_node(c.nx, c.ny);
+    route.grid_x = 11;
+    route.grid_y = 12;
+    int interval = 0;
+    std::string out = printed_by([&] { interval = route.search_interval(); });
+    std::string expected;
+    for (const Probe& p : c.probes) {
+      char line[128];
+      std::snprintf(line, sizeof line, "Checking %dx%d...\rChecked %dx%d, flow = %d\n", p.gx, p.gy,
+                    p.gx, p.gy, p.flow);
+      expected += line;
+    }
+    EXPECT_EQ(out, expected) << c.nx << "x" << c.ny;
+    EXPECT_EQ(interval, c.interval) << c.nx << "x" << c.ny;
+    // The probes' sizes never stay behind.
+    EXPECT_EQ(route.grid_x, 11);
+    EXPECT_EQ(route.grid_y, 12);
+  }
+}
+
+TEST(GridSearch, ComputeGridSizeReportsTheSizeItSettlesOn) {
+  // Holds whether the interval table has an entry or the search runs: the
+  // table's intervals for small arrays equal the search's.
+  RouteNetworkFlowImpl route(false);
+  route.set_node(6, 7);
+  std::string out = printed_by([&] { route.compute_grid_size(route.grid_x, route.grid_y); });
+  EXPECT_EQ(route.grid_x, 22);
+  EXPECT_EQ(route.grid_y, 25);
+  const std::string found = "Found grid size 22x25.\n";
+  ASSERT_GE(out.size(), found.size());
+  EXPECT_EQ(out.substr(out.size() - found.size()), found);
+  if (route_table_interval(6, 7) != 0) {
+    EXPECT_EQ(out, found);
+  }
+}
+
+TEST(GridSearch, StandaloneSearchIgnoresTheTable) {
+  std::string out;
+  int interval = 0;
+  out = printed_by([&] { interval = network_flow_interval(6, 7); });
+  EXPECT_EQ(interval, 3);
+  EXPECT_NE(out.find("Checked 22x25, flow = 42\n"), std::string::npos);
+  EXPECT_EQ(network_flow_interval(0, 3), -1);
+}
+
+}  // namespace

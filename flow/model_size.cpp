@@ -1,0 +1,113 @@
+#include "flow/model_size.h"
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "model/route.h"
+
+namespace {
+
+// Bytes per graph node: head, cur, level, arc_begin (4 each), SPFA dist (8),
+// pre (4), in-queue flag (1), enqueue count (4), ring queue (4), the route
+// walk's visit stamps (4) and a Dinic frame (12) at worst-case depth.
+constexpr int64_t kBytesPerGraphNode = 4 * 4 + 8 + 4 + 1 + 4 + 4 + 4 + 12;
+// Bytes per arc: the Edge record (24), next (4), arc_order (4).
+constexpr int64_t kBytesPerArc = 24 + 4 + 4;
+// A finished route: the Path object plus a few corner points.
+constexpr int64_t kBytesPerRoute = 64;
+
+}  // namespace
+
+std::string human_bytes(double bytes) {
+  const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+  int u = 0;
+  while (bytes >= 1024.0 && u < 6) {
+    bytes /= 1024.0;
+    ++u;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, u == 0 ? "%.0f %s" : "%.1f %s", bytes, units[u]);
+  return text;
+}
+
+namespace {
+
+// A value from "/proc/meminfo" in bytes, or -1.
+int64_t meminfo_bytes(const std::string& key) {
+  std::ifstream in("/proc/meminfo");
+  std::string name, unit;
+  int64_t kib = 0;
+  while (in >> name >> kib) {
+    std::getline(in, unit);
+    if (name == key + ":") return kib * 1024;
+  }
+  return -1;
+}
+
+// A number from a cgroup file, or -1 ("max" and absent files included).
+int64_t cgroup_value(const char* file) {
+  std::ifstream in(file);
+  int64_t value = -1;
+  if (!(in >> value)) return -1;
+  return value;
+}
+
+}  // namespace
+
+FlowModelSize flow_model_size(int64_t gx, int64_t gy, int64_t nodes) {
+  FlowModelSize size;
+  if (gx < 1 || gy < 1) return size;
+  // Counted in double: a grid refused for its size may lie far beyond
+  // int64 products; the counts saturate, the byte figure stays meaningful.
+  double x = double(gx), y = double(gy), n = double(nodes);
+  double points = x * y;
+  double exits = (gx > 2 ? 2 * (x - 2) : 0) + (gy > 2 ? 2 * (y - 2) : 0);
+  double arcs = 2 + 2 * (points + n + exits) + 4 * (x * (y - 1) + (x - 1) * y);
+  double graph_nodes = 2 * points + 4;
+  double bytes = graph_nodes * kBytesPerGraphNode + arcs * kBytesPerArc + n * kBytesPerRoute;
+  auto saturate = [](double v) { return v >= 9.2e18 ? INT64_MAX : int64_t(v); };
+  size.grid_points = saturate(points);
+  size.graph_nodes = saturate(graph_nodes);
+  size.arcs = saturate(arcs);
+  size.bytes = saturate(bytes);
+  return size;
+}
+
+int64_t available_memory_bytes() {
+  int64_t avail = meminfo_bytes("MemAvailable");
+  if (avail < 0) {
+    long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    avail = pages > 0 && page > 0 ? int64_t(pages) * page : INT64_MAX / 2;
+  }
+  int64_t limit = cgroup_value("/sys/fs/cgroup/memory.max");
+  int64_t used = cgroup_value("/sys/fs/cgroup/memory.current");
+  if (limit > 0 && used >= 0 && limit - used < avail) avail = limit - used;
+  // Page cache, the stack and the heap's own slack need room too; a model
+  // that takes the last sixteenth would drive the machine into reclaim.
+  return avail > 0 ? avail - avail / 16 : 0;
+}
+
+void check_flow_model_fits(int64_t gx, int64_t gy, int64_t nodes, int64_t budget) {
+  FlowModelSize size = flow_model_size(gx, gy, nodes);
+  char line[256];
+  bool ids_overflow = gx > INT_MAX || gy > INT_MAX || size.graph_nodes > INT_MAX ||
+                      size.arcs > INT_MAX || nodes > INT_MAX;
+  if (ids_overflow) {
+    std::snprintf(line, sizeof line,
+                  "Flow model of grid %lldx%lld is too large: its graph ids overflow 32 bits "
+                  "(it would need about %s of memory).",
+                  (long long)gx, (long long)gy, human_bytes(double(size.bytes)).c_str());
+    throw RouteError(line);
+  }
+  if (size.bytes > budget) {
+    std::snprintf(line, sizeof line,
+                  "Flow model of grid %lldx%lld is too large: it would need about %s of memory, "
+                  "%s available.",
+                  (long long)gx, (long long)gy, human_bytes(double(size.bytes)).c_str(),
+                  human_bytes(double(budget > 0 ? budget : 0)).c_str());
+    throw RouteError(line);
+  }
+}

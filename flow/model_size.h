@@ -1,0 +1,28 @@
+// How much memory the escape network of a grid takes, and the guard that
+// refuses a model before any of it is allocated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct FlowModelSize {
+  int64_t grid_points = 0;
+  int64_t graph_nodes = 0;  // 2G + 4
+  int64_t arcs = 0;         // placeholders included
+  int64_t bytes = 0;        // peak of the solver's layout, scratch included
+};
+
+// Sizes are exact for the arc order of build_model; 64-bit throughout so
+// that grids far beyond int range are measured, not overflowed.
+FlowModelSize flow_model_size(int64_t grid_x, int64_t grid_y, int64_t nodes);
+
+// Memory this process may still take: the smaller of the kernel's
+// MemAvailable and the room left under a cgroup limit, minus a margin.
+int64_t available_memory_bytes();
+
+// Throws RouteError, naming the grid size and the memory needed, when the
+// model's ids or arc indices overflow 32 bits or its bytes exceed `budget`.
+void check_flow_model_fits(int64_t grid_x, int64_t grid_y, int64_t nodes, int64_t budget);
+
+// "12.3 GiB" and the like, for messages.
+std::string human_bytes(double bytes);

@@ -1,0 +1,124 @@
+// The network-flow solver: escape routing as a flow problem on a split-node
+// grid network, solved by minimum-cost flow ("flow") or by Dinic's maximum
+// flow ("decircle").
+//
+// Arc store invariants:
+//  - arcs 0 and 1 are placeholders, so arc index 0 stands for "no arc";
+//  - arcs come in pairs: 2m is forward, 2m+1 its reverse (partner = e ^ 1);
+//    a reverse arc starts with cap 0 and the negated cost;
+//  - each graph node's arcs form a list through head/next, and every
+//    algorithm visits a node's arcs newest first. That order decides every
+//    tie, so the routes depend on the order in which build_model adds arcs.
+//  - capacities change only through push(), which keeps cap >= 0.
+//
+// For speed the algorithms do not chase next[] at run time: index_arcs()
+// lays every node's arcs out contiguously in the same newest-first order
+// (arc_order / arc_begin), rebuilt whenever the arc count changed since the
+// last build. Residual capacities live in `edges` only, so the index never
+// goes stale while the flow changes.
+//
+// Complexity on a grid of G points (about 2G graph nodes, 10G arcs):
+// build_model O(G); one Dinic phase O(G + augmenting work); one SPFA search
+// O(k * G) where k is the number of times a node re-enters the queue; the
+// minimum-cost solve runs one search per routed node.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "model/route.h"
+
+class RouteNetworkFlowImpl : public Route {
+ public:
+  struct Edge {
+    int32_t to;
+    int32_t from;
+    int32_t cap;
+    double cost;
+  };
+
+  std::vector<int32_t> head;  // per graph node: newest arc leaving it, 0 = none
+  std::vector<int32_t> next;  // per arc: next older arc of the same node
+  std::vector<Edge> edges;
+  std::vector<int32_t> cur;    // Dinic current arc, as a position in arc_order
+  std::vector<int32_t> level;  // Dinic label, 0 = unlabelled
+  bool decircle_mode = false;
+
+  explicit RouteNetworkFlowImpl(bool decircle) : decircle_mode(decircle) {}
+
+  // Arc store.
+  void init_graph(int n);
+  void add_edge(int u, int v, int cap, double cost);
+  // Moves d units along arc e (and back along its partner).
+  void push(int e, int d) {
+    edges[e].cap -= d;
+    edges[e ^ 1].cap += d;
+  }
+
+  // Dinic's maximum flow.
+  bool dinic_labeling(int s, int t);
+  int dinic_augment(int t, int u, int f);
+  int compute_maximum_flow(int s, int t, StepCallback step);
+
+  // The escape network of the current node counts and grid size.
+  // Throws RouteError when the model cannot fit in memory or its ids
+  // overflow 32 bits; nothing is allocated in that case.
+  void build_model(int& s, int& t);
+  // The guard alone, for the current grid size.
+  void check_model_fits() const;
+  int grid_id(int x, int y) const { return 2 * _grid2id(x, y) + 1; }
+  void grid_xy(int id, int& x, int& y) const { _id2grid((id - 1) >> 1, x, y); }
+
+  // Grid size: the interval table first, else search_interval().
+  void compute_grid_size(int& gx, int& gy) override;
+  // Bisection over intervals 1 .. max(node_x, node_y) + 1 with a maximum
+  // flow per probe, printing each probe. Returns the smallest interval at
+  // which every node escapes (the upper end untested). Leaves grid_x and
+  // grid_y as they were.
+  int search_interval();
+
+  // Minimum-cost flow by successive shortest paths (SPFA).
+  int shortest_path(int s, int t, std::vector<double>& dist, std::vector<int>& pre,
+                    bool find_cycle);
+  void compute_costflow(int s, int t, int& flow, double& cost, StepCallback step);
+
+  // Solving and route extraction.
+  void compute(StepCallback step) override;
+  // Everything compute() does after the grid size is known: builds the
+  // model, runs the flow of the mode and fills paths. Needs grid_x, grid_y.
+  void solve(StepCallback step);
+  Path compute_path(int x, int y, int t);
+  void do_callback(int t, StepCallback step);
+
+  // Cancels one negative cycle reachable from b; returns its cost, or 0.0.
+  double decircle(int a, int b);
+
+  // Lays out every node's arcs contiguously, newest first, if the arc store
+  // changed since the last call.
+  void index_arcs();
+  // Newest-first arc lists, flattened: node u's arcs are
+  // arc_order[arc_begin[u] .. arc_begin[u + 1]). Derived from head/next.
+  std::vector<int32_t> arc_order;
+  std::vector<int32_t> arc_begin;
+
+ private:
+  void rebuild_paths(int t);
+
+  size_t indexed_arcs_ = 0;
+
+  // Scratch reused between calls.
+  struct Frame {
+    int32_t u, f, sum;
+  };
+  std::vector<Frame> frames_;
+  std::vector<int32_t> queue_;
+  std::vector<uint8_t> in_queue_;
+  std::vector<int32_t> enqueued_;
+  std::vector<uint32_t> visited_;
+  uint32_t visit_stamp_ = 0;
+};
+
+// Runs the interval search for a node_x by node_y array, ignoring the
+// interval table, and returns the interval found. Prints the probe lines.
+int network_flow_interval(int node_x, int node_y);

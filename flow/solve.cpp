@@ -1,0 +1,101 @@
+// The solve driver: grid size, model, flow, then one route per node read
+// back out of the residual capacities.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "flow/network_flow.h"
+
+std::shared_ptr<Route> get_network_flow_algo() {
+  return std::make_shared<RouteNetworkFlowImpl>(false);
+}
+
+std::shared_ptr<Route> get_decircle_algo() {
+  return std::make_shared<RouteNetworkFlowImpl>(true);
+}
+
+void RouteNetworkFlowImpl::compute(StepCallback step) {
+  compute_grid_size(grid_x, grid_y);
+  solve(std::move(step));
+}
+
+void RouteNetworkFlowImpl::solve(StepCallback step) {
+  int s, t;
+  build_model(s, t);
+  std::printf("Computing solution...");
+  try {
+    if (decircle_mode) {
+      compute_maximum_flow(s, t, step);
+    } else {
+      int flow;
+      double cost;
+      compute_costflow(s, t, flow, cost, step);
+    }
+    rebuild_paths(t);
+  } catch (const std::bad_alloc&) {
+    // The model guard left room for every buffer of the solve; this is
+    // memory taken by someone else meanwhile.
+    throw RouteError("Out of memory while solving on grid " + std::to_string(grid_x) + "x" +
+                     std::to_string(grid_y) + ".");
+  }
+  std::printf("\rFinished, cost = %lf\n", length());
+}
+
+void RouteNetworkFlowImpl::rebuild_paths(int t) {
+  paths.clear();
+  paths.reserve(size_t(node_x) * size_t(node_y));
+  for (int i = 0; i < node_x; ++i) {
+    for (int j = 0; j < node_y; ++j) {
+      int x, y;
+      _node2grid(i, j, x, y);
+      paths.push_back(compute_path(x, y, t));
+    }
+  }
+}
+
+// Follows the flow from a node's point: out of each point by the arc that
+// carries a unit (cap 0, cost not negative). A point without flow only
+// offers its own reverse point arc, which leads back to the same point and
+// ends the walk with an empty route.
+Path RouteNetworkFlowImpl::compute_path(int x, int y, int t) {
+  index_arcs();
+  if (visited_.size() != head.size()) {
+    visited_.assign(head.size(), 0);
+    visit_stamp_ = 0;
+  }
+  // A fresh stamp per walk stands for an empty visited set.
+  if (++visit_stamp_ == 0) {
+    std::fill(visited_.begin(), visited_.end(), 0);
+    visit_stamp_ = 1;
+  }
+  Path path;
+  int u = grid_id(x, y);
+  while (true) {
+    const int g = u >> 1;
+    u += 1;
+    if (visited_[size_t(u)] == visit_stamp_) return Path();
+    visited_[size_t(u)] = visit_stamp_;
+    int gx, gy;
+    _id2grid(g, gx, gy);
+    path.append(Vertex(gx, gy));
+    int found = 0;
+    for (int32_t k = arc_begin[size_t(u)], end = arc_begin[size_t(u) + 1]; k < end; ++k) {
+      const Edge& a = edges[size_t(arc_order[size_t(k)])];
+      if (!(a.cost < 0.0) && a.cap == 0) {
+        found = arc_order[size_t(k)];
+        break;
+      }
+    }
+    if (found == 0) return Path();
+    u = edges[size_t(found)].to;
+    if (u == t) return path;
+  }
+}
+
+void RouteNetworkFlowImpl::do_callback(int t, StepCallback step) {
+  if (!step) return;
+  rebuild_paths(t);
+  step(this);
+}
