@@ -3,7 +3,13 @@
 std::shared_ptr<Route> make_backend(const std::string& name, std::string& banner) {
   // Each solver is wired here once it exists; a name without a solver is
   // refused like any unknown name.
-  (void)name;
-  (void)banner;
+  if (name == "flow") {
+    banner = "Using network flow backend to compute.";
+    return get_network_flow_algo();
+  }
+  if (name == "decircle") {
+    banner = "Using decircle backend to compute.";
+    return get_decircle_algo();
+  }
   return nullptr;
 }
