@@ -1,9 +1,13 @@
 // Picture sizes that follow the aspect of the node array.
 #pragma once
 
+#include <cstdint>
+
+// Wide enough for the sizes that absurd node counts produce, so that the
+// caller can refuse them instead of overflowing.
 struct CanvasSize {
-  int width;
-  int height;
+  int64_t width;
+  int64_t height;
 };
 
 // The saved image: width is the image size, height follows the ratio of

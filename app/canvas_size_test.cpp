@@ -6,12 +6,14 @@ namespace {
 
 TEST(CanvasSizeTest, ImageFollowsTheArrayAspect) {
   struct Case {
-    int size, nx, ny, width, height;
+    int size, nx, ny;
+    int64_t width, height;
   } cases[] = {
       {2000, 10, 5, 2000, 1090},
       {2000, 5, 10, 2000, 3666},
       {2000, 18, 18, 2000, 1999},  // 1999.9999999999998 truncated
       {2000, 2147483647, 1, 2000, 0},
+      {2000, 1, 2000000000, 2000, 2000000001000},  // beyond int: refused by the caller
   };
   for (const Case& c : cases) {
     CanvasSize s = image_canvas_size(c.size, c.nx, c.ny);
@@ -22,7 +24,8 @@ TEST(CanvasSizeTest, ImageFollowsTheArrayAspect) {
 
 TEST(CanvasSizeTest, WindowGivesTheLongerSideTheWindowSize) {
   struct Case {
-    int nx, ny, width, height;
+    int nx, ny;
+    int64_t width, height;
   } cases[] = {
       {10, 5, 650, 354}, {5, 10, 354, 650}, {3, 1, 650, 325}, {7, 7, 650, 650}, {72, 72, 649, 650},
   };

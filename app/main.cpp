@@ -76,7 +76,7 @@ std::string settings_problem(const Settings& s) {
 }
 
 bool canvas_fits(CanvasSize c) {
-  return c.width >= 1 && c.height >= 1 && double(c.width) * c.height <= kMaxCanvasPixels;
+  return c.width >= 1 && c.height >= 1 && double(c.width) * double(c.height) <= kMaxCanvasPixels;
 }
 
 std::string size_text(CanvasSize c) { return std::to_string(c.width) + "x" + std::to_string(c.height); }
@@ -89,7 +89,7 @@ bool save_image(const Settings& s, const std::shared_ptr<Route>& route) {
     std::cerr << "cannot make an image of " << size_text(c) << " pixels for " << s.img_path << std::endl;
     return false;
   }
-  Visualization vis(c.width, c.height);
+  Visualization vis(int(c.width), int(c.height));
   vis.draw_grid(route->grid_x, route->grid_y);
   vis.draw_route(route);
   if (!vis.save(s.img_path.c_str())) {
@@ -165,7 +165,7 @@ int run(int argc, char** argv) {
     }
     CanvasSize c = window_canvas_size(s.win_size, s.node_x, s.node_y);
     if (!canvas_fits(c)) return;
-    Visualization vis(c.width, c.height);
+    Visualization vis(int(c.width), int(c.height));
     vis.draw_grid(route->grid_x, route->grid_y);
     vis.draw_route(route);
     vis.show(title, delay);
