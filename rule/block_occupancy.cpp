@@ -1,0 +1,1 @@
+#include "rule/block_occupancy.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "rule/bitmap_occupancy.h"
+class BlockOccupancy : public BitmapOccupancy {};

@@ -1,0 +1,108 @@
+// The rule-based solver: routes every node of the array by fixed geometric
+// rules (edge walks and fans), quadrant by quadrant in a mirrored frame.
+//
+// Frames. Only one orientation is routed directly: before a quadrant is
+// routed, the node tables are mirrored (flip_x, flip_y) and the occupancy is
+// rebuilt so that the quadrant lies at small x and y and escapes through the
+// top edge (y = 0) and the left edge (x = 0). node_done records whether a
+// working route is already in real coordinates.
+//
+// Indexing. Nodes are counted from 1 here: node (i, j) sits at grid point
+// (i * interval, j * interval); its path index (i - 1) * node_y + (j - 1) is
+// its node id, so finished routes land in `paths` at the right place.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/route.h"
+#include "rule/occupancy.h"
+
+enum class RuleEngine { reference, fast };
+
+class RouteRuleBasedImpl : public Route {
+ public:
+  enum class tri { column = 0, row = 1 };
+
+  explicit RouteRuleBasedImpl(RuleEngine engine = RuleEngine::fast);
+  ~RouteRuleBasedImpl() override;
+
+  void compute(StepCallback step) override;
+
+  // Working state (sizing, quadrant classes, table mirrors).
+  void init_array();
+  void dc();
+  void flip_x();
+  void flip_y();
+
+  // Edge walk, fans and the central cross.
+  bool rule1(Vertex& target, Vertex start, int stage, int mark);
+  int rule2(tri t, int a, int stage, int count, int parity);
+  void rule_central();
+
+  // Frame transfer and occupancy rebuild.
+  void add_channel(const Path& route, int q);
+  void mtc(Path& route, int q) const;
+  void save(int q);
+  void copy_symm(int q);
+  void load(int q);
+
+  // Quadrant router.
+  bool rule_r0(int verbose);
+
+  // Interval search and batch table.
+  bool check_d(int k);
+  void compute_grid_size();
+  using Route::compute_grid_size;
+  void compute_batch(int first, int last);
+
+  // Routes all four quadrants at the current interval.
+  bool getans();
+  // The rest of compute once grid_x, grid_y, max_x and max_y are set: the
+  // grid line, the quadrants, the final routes and the summary line.
+  // Returns whether every quadrant was routed.
+  bool route_at_grid(StepCallback step);
+  // The estimate and the window [lo, hi] of the interval search.
+  static void search_window(int n, int m, int& est, int& lo, int& hi);
+
+  // Where progress and summary lines go (standard output by default).
+  void set_output(std::FILE* out) { out_ = out; }
+  Occupancy& occupancy() { return *occ_; }
+
+  // Throws RouteError when the working state for interval k cannot fit in
+  // this machine's memory (or its coordinates overflow), before allocating.
+  void refuse_if_too_large(int64_t k) const;
+
+  static const Vertex dr[4];
+
+  Path blank_path;
+  std::vector<Path> work_paths;
+  int stage_max = 0;
+  int interval = 0;
+  int max_x = 0, max_y = 0;
+  int quad_count[4] = {0, 0, 0, 0};
+  int mid_x = 0, mid_y = 0;
+  std::vector<std::vector<int>> node_stage;
+  std::vector<std::vector<int>> node_quad;
+  std::vector<std::vector<int>> node_path;
+  std::vector<std::vector<int>> node_done;
+  std::vector<int> unrouted_count[2];
+
+ private:
+  void compute_direct();
+  void collect_paths(const StepCallback& step);
+  void print_summary(bool with_nodesum);
+  void reset_occupancy();
+  Vertex frame(Vertex v, int q) const;
+  int bitmap_rows() const;
+  int bitmap_words() const;
+  NodeProbe node_probe() const;
+
+  RuleEngine engine_;
+  std::unique_ptr<Occupancy> occ_;
+  std::FILE* out_ = stdout;
+  std::vector<Vertex> corners_;  // scratch of rule1
+};

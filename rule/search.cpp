@@ -1,0 +1,76 @@
+// The interval search and the batch table of intervals.
+#include <algorithm>
+#include <cstdio>
+
+#include "rule/rule_based.h"
+
+bool RouteRuleBasedImpl::check_d(int k) {
+  refuse_if_too_large(k);
+  max_x = k * (node_x + 1);
+  grid_x = max_x + 1;
+  max_y = k * (node_y + 1);
+  grid_y = max_y + 1;
+  init_array();
+  dc();
+  rule_central();
+  load(0);
+  if (!rule_r0(0)) return false;
+  save(0);
+  flip_y();
+  load(1);
+  return rule_r0(0);
+}
+
+void RouteRuleBasedImpl::search_window(int n, int m, int& est, int& lo, int& hi) {
+  const double dn = n, dm = m;
+  est = int(0.586 * dn * dm / (n + m - 5.236) - 2.256);
+  // An interval below 1 would put nodes on the border (and 0 divides by
+  // zero), so the window never reaches below 1.
+  lo = std::max({int(0.5 * dn * dm / double(n + m + 2)), est - 7, 1});
+  hi = std::max(est + 7, lo);
+}
+
+void RouteRuleBasedImpl::compute_grid_size() {
+  Route::compute_grid_size(grid_x, grid_y);
+  max_x = grid_x - 1;
+  max_y = grid_y - 1;
+  if (grid_x != -1) return;
+  int est, lo, hi;
+  search_window(node_x, node_y, est, lo, hi);
+  while (lo < hi) {
+    int mid = (lo + hi) >> 1;
+    refuse_if_too_large(mid);
+    max_x = (node_x + 1) * mid;
+    max_y = (node_y + 1) * mid;
+    grid_x = max_x + 1;
+    grid_y = max_y + 1;
+    std::fprintf(out_, "Checking %d %dx%d...", mid, max_x, max_y);
+    std::fflush(out_);
+    bool ok = check_d(mid);
+    std::fprintf(out_, ok ? " True\n" : " False\n");
+    if (ok)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  refuse_if_too_large(hi);
+  max_x = hi * (node_x + 1);
+  max_y = hi * (node_y + 1);
+  grid_x = max_x + 1;
+  grid_y = max_y + 1;
+}
+
+void RouteRuleBasedImpl::compute_batch(int first, int last) {
+  node_x = first;
+  for (; node_x <= last; ++node_x) {
+    interval = 2;
+    node_y = 3;
+    if (node_x <= 2) continue;
+    do {
+      if (!check_d(interval)) ++interval;
+      std::fprintf(out_, "%d\t%d\t%d\n", node_x, node_y, interval);
+      std::fflush(out_);
+      ++node_y;
+    } while (node_y <= node_x);
+  }
+}

@@ -1,0 +1,147 @@
+// The solve driver: interval, four quadrants, final routes and summary.
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <sstream>
+
+#include "rule/rule_based.h"
+
+bool RouteRuleBasedImpl::getans() {
+  if ((node_x + 1) * interval != max_x) {
+    init_array();
+    dc();
+    rule_central();
+    load(0);
+    if (!rule_r0(0)) return false;
+    save(0);
+    std::fprintf(out_, "\r1/4 done");
+    std::fflush(out_);
+    flip_y();
+    load(1);
+    if (!rule_r0(0)) return false;
+    std::fprintf(out_, "\r2/4 done");
+    std::fflush(out_);
+  }
+  save(1);
+  flip_x();
+  if (quad_count[0] == quad_count[3]) {
+    copy_symm(0);
+  } else {
+    load(3);
+    if (!rule_r0(0)) return false;
+    save(3);
+  }
+  std::fprintf(out_, "\r3/4 done");
+  std::fflush(out_);
+  flip_y();
+  if (quad_count[2] == quad_count[1]) {
+    copy_symm(1);
+  } else {
+    load(2);
+    if (!rule_r0(0)) return false;
+    save(2);
+  }
+  std::fprintf(out_, "\r4/4 done");
+  std::fflush(out_);
+  flip_x();
+  return true;
+}
+
+void RouteRuleBasedImpl::print_summary(bool with_nodesum) {
+  std::ostringstream line;
+  line << "\rFinished, node_x = " << node_x << ", node_y = " << node_y
+       << ", cost = " << length() << ", interval = " << interval;
+  if (with_nodesum) line << ", nodesum = " << nodesum();
+  line << "\n";
+  std::fputs(line.str().c_str(), out_);
+  std::fflush(out_);
+}
+
+void RouteRuleBasedImpl::collect_paths(const StepCallback& step) {
+  paths.assign(size_t(node_x) * size_t(node_y), Path());
+  if (step) {
+    for (int i = 1; i <= node_x; ++i)
+      for (int j = 1; j <= node_y; ++j)
+        if (node_stage[i][j] != UNROUTED) stage_max = std::max(stage_max, node_stage[i][j]);
+    for (int r = 0; r <= stage_max; ++r) {
+      for (int i = 1; i <= node_x; ++i)
+        for (int j = 1; j <= node_y; ++j)
+          if (node_stage[i][j] == r) {
+            Path& to = paths[size_t(node_path[i][j])];
+            for (const Vertex& v : work_paths[size_t(node_path[i][j])]) to.append(v);
+          }
+      step(this);
+    }
+    return;
+  }
+  if (engine_ == RuleEngine::reference) {
+    for (int i = 1; i <= node_x; ++i)
+      for (int j = 1; j <= node_y; ++j) {
+        Path& to = paths[size_t(node_path[i][j])];
+        for (const Vertex& v : work_paths[size_t(node_path[i][j])]) to.append(v);
+      }
+    return;
+  }
+  // Working routes never hold collinear neighbours, so appending their
+  // points one by one would rebuild them unchanged; and work_paths is indexed
+  // by path index like paths: hand the whole list over.
+  paths = std::move(work_paths);
+  work_paths.clear();
+}
+
+void RouteRuleBasedImpl::compute_direct() {
+  interval = 1;
+  grid_x = node_x + 2;
+  grid_y = node_y + 2;
+  max_x = node_x + 1;
+  max_y = node_y + 1;
+  std::fprintf(out_, "Found grid size: %dx%d\n", max_x, max_y);
+  std::vector<int> edge(size_t(node_x + 4) * size_t(node_y + 4), 0);
+  auto edge_of = [&](int i, int j) -> int& { return edge[size_t(i) * size_t(node_y + 4) + j]; };
+  if (node_x > 2) {
+    for (int i = 1; i <= node_x; ++i) {
+      edge_of(i, 1) = 0;
+      if (node_y == 2) edge_of(i, 2) = 1;
+    }
+  } else {
+    for (int j = 1; j <= node_y; ++j) {
+      edge_of(1, j) = 2;
+      if (node_x == 2) edge_of(2, j) = 3;
+    }
+  }
+  paths.assign(size_t(node_x) * size_t(node_y), Path());
+  size_t d = 0;
+  for (int i = 1; i <= node_x; ++i)
+    for (int j = 1; j <= node_y; ++j, ++d) {
+      paths[d].append(Vertex(i, j));
+      paths[d].append(Vertex(i, j) + dr[edge_of(i, j)]);
+    }
+  print_summary(false);
+}
+
+void RouteRuleBasedImpl::compute(StepCallback step) {
+  try {
+    if (std::min(node_x, node_y) <= 2) {
+      compute_direct();
+      return;
+    }
+    compute_grid_size();
+    route_at_grid(step);
+  } catch (const std::bad_alloc&) {
+    throw RouteError("rule-based backend: out of memory for a " + std::to_string(node_x) + "x" +
+                     std::to_string(node_y) + " array at interval " + std::to_string(interval));
+  }
+}
+
+bool RouteRuleBasedImpl::route_at_grid(StepCallback step) {
+  std::fprintf(out_, "Found grid size: %dx%d\n", max_x, max_y);
+  bool routed = getans();
+  // The frame is not needed for the copy into paths; give its memory back
+  // before the final routes are assembled.
+  occ_->release();
+  collect_paths(step);
+  print_summary(true);
+  return routed;
+}
+
+std::shared_ptr<Route> get_rule_based_algo() { return std::make_shared<RouteRuleBasedImpl>(); }

@@ -1,0 +1,121 @@
+// The edge walk (rule1), fans of walks (rule2) and the central cross.
+#include <algorithm>
+
+#include "rule/rule_based.h"
+
+// dr[d] points out of the grid through edge d: 0 top (y = 0), 1 bottom,
+// 2 left (x = 0), 3 right. A walk moves by -dr[d], away from edge d.
+const Vertex RouteRuleBasedImpl::dr[4] = {Vertex(0, -1), Vertex(0, 1), Vertex(-1, 0),
+                                          Vertex(1, 0)};
+
+bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark) {
+  int d_in, d_lat;
+  if (start.y == 0)
+    d_in = 0;
+  else if (start.y == max_y)
+    d_in = 1;
+  else
+    d_in = start.x != 0 ? 3 : 2;
+  if (start.y == 0 || start.y == max_y)
+    d_lat = target.x > start.x ? 2 : target.x < start.x ? 3 : d_in;
+  else
+    d_lat = target.y > start.y ? 0 : target.y < start.y ? 1 : d_in;
+
+  WalkSpec spec;
+  spec.start = start;
+  spec.in = Vertex(0, 0) - dr[d_in];
+  spec.lat = Vertex(0, 0) - dr[d_lat];
+  spec.target = target;
+  spec.mark = mark != 0;
+  corners_.clear();
+  Vertex end;
+  if (!occ_->walk(spec, node_probe(), spec.mark ? &corners_ : nullptr, end)) return false;
+  if (!spec.mark) {
+    target = end;
+    return true;
+  }
+  int i = end.x / interval, j = end.y / interval;
+  int index = node_path[i][j];
+  // A spare table entry beyond the node counts has no route to receive: the
+  // walk found no node there.
+  if (index < 0) return false;
+  target = end;
+  --unrouted_count[0][i];
+  --unrouted_count[1][j];
+  node_stage[i][j] = stage;
+  Path& route = work_paths[size_t(index)];
+  if (route.empty()) {
+    // Consecutive corners of a walk are never collinear, so appending them
+    // would merge nothing: store them directly.
+    route.points().assign(corners_.rbegin(), corners_.rend());
+  } else {
+    for (auto it = corners_.rbegin(); it != corners_.rend(); ++it) route.append(*it);
+  }
+  return true;
+}
+
+int RouteRuleBasedImpl::rule2(tri t, int a, int stage, int count, int parity) {
+  if (count <= 0) return stage;
+  const int k = interval;
+  int lo = a * k - parity, hi = lo + 1;
+  for (int i = 1;; ++i) {
+    Vertex node = t == tri::column ? Vertex(a * k, i * k) : Vertex(i * k, a * k);
+    if (node.x == 0 || node.y == 0 || node.x % k != 0 || node.y % k != 0) return stage;
+    size_t ni = size_t(node.x / k), nj = size_t(node.y / k);
+    if (ni >= node_stage.size() || nj >= node_stage[ni].size() ||
+        node_stage[ni][nj] != UNROUTED)
+      return stage;
+    int& edge = (parity + i) % 2 == 1 ? lo : hi;
+    Vertex start = t == tri::column ? Vertex(edge, 0) : Vertex(0, edge);
+    if (!occ_->is_free(start.x, start.y)) return stage;
+    rule1(node, start, stage, 1);
+    edge += (parity + i) % 2 == 1 ? -1 : 1;
+    ++stage;
+    if (i == count) return stage;
+  }
+}
+
+void RouteRuleBasedImpl::rule_central() {
+  const int k = interval, n = node_x, m = node_y;
+  const int s = std::min(n, m), h1 = (s + 1) >> 1, h0 = s >> 1;
+  int e, f;
+  if (n % 2 == 1) {
+    int cnt = (n < m && h1 == k) ? h0 : m >> 1;
+    cnt = std::min(cnt, 2 * k - 1);
+    e = rule2(tri::column, (n + 1) >> 1, 0, cnt, 0);
+    f = 0;
+  } else {
+    int cnt = std::min(m >> 1, k);
+    e = rule2(tri::column, n / 2, 0, cnt, 0);
+    f = rule2(tri::column, n / 2 + 1, 0, cnt, 1);
+  }
+  stage_max = std::max({stage_max, e, f});
+  if (m % 2 == 1) {
+    int cnt = (m < n && h1 == k) ? h0 : n >> 1;
+    cnt = std::min(cnt, 2 * k - 1);
+    e = rule2(tri::row, (m + 1) >> 1, 0, cnt, 1);
+    f = 0;
+  } else {
+    int cnt = std::min(n >> 1, k);
+    e = rule2(tri::row, m / 2 + 1, 0, cnt, 1);
+    f = rule2(tri::row, m / 2, 0, cnt, 0);
+  }
+  stage_max = std::max({stage_max, e, f});
+
+  // Mirror every fan route through the centre. Every node the fans routed is
+  // in real coordinates now, also when its mirror was routed by a fan too;
+  // save() must not mirror such a route a second time.
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= m; ++j) {
+      if (node_stage[i][j] == UNROUTED) continue;
+      node_done[i][j] = 1;
+      int mi = n + 1 - i, mj = m + 1 - j;
+      if (node_stage[mi][mj] != UNROUTED) continue;
+      const Path& from = work_paths[size_t(node_path[i][j])];
+      Path& to = work_paths[size_t(node_path[mi][mj])];
+      to.reserve(from.size());
+      for (const Vertex& v : from) to.append(Vertex(max_x - v.x, max_y - v.y));
+      node_stage[mi][mj] = node_stage[i][j];
+      node_done[mi][mj] = 1;
+    }
+}

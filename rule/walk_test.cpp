@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "rule/rule_test_util.h"
+
+namespace {
+
+struct RouteCase {
+  int i, j;
+  Points route;
+  int stage;
+};
+
+void expect_routes(RouteRuleBasedImpl& r, const std::vector<RouteCase>& cases) {
+  for (const RouteCase& c : cases) {
+    EXPECT_EQ(points_of(r.work_paths[size_t(r.node_path[c.i][c.j])]), c.route)
+        << "node " << c.i << "," << c.j;
+    EXPECT_EQ(r.node_stage[c.i][c.j], c.stage) << "node " << c.i << "," << c.j;
+  }
+}
+
+int routed_count(RouteRuleBasedImpl& r) {
+  int n = 0;
+  for (int i = 1; i <= r.node_x; ++i)
+    for (int j = 1; j <= r.node_y; ++j) n += r.node_stage[i][j] != UNROUTED;
+  return n;
+}
+
+TEST(CentralCross, ThreeByThree) {
+  auto r = prepared(3, 3, 2);
+  r->rule_central();
+  expect_routes(*r, {{2, 1, {{4, 2}, {4, 0}}, 0},
+                     {1, 2, {{2, 4}, {0, 4}}, 0},
+                     {2, 3, {{4, 6}, {4, 8}}, 0},
+                     {3, 2, {{6, 4}, {8, 4}}, 0}});
+  EXPECT_EQ(routed_count(*r), 4);
+  EXPECT_EQ(r->stage_max, 1);
+  EXPECT_EQ(r->node_done[2][1] + r->node_done[1][2] + r->node_done[2][3] + r->node_done[3][2], 4);
+}
+
+TEST(CentralCross, FourByFour) {
+  auto r = prepared(4, 4, 2);
+  r->rule_central();
+  expect_routes(*r, {{2, 1, {{4, 2}, {4, 0}}, 0},
+                     {2, 2, {{4, 4}, {4, 3}, {5, 3}, {5, 0}}, 1},
+                     {3, 1, {{6, 2}, {6, 0}}, 0},
+                     {1, 3, {{2, 6}, {0, 6}}, 0},
+                     {2, 3, {{4, 6}, {3, 6}, {3, 5}, {0, 5}}, 1},
+                     {1, 2, {{2, 4}, {0, 4}}, 0},
+                     {3, 3, {{6, 6}, {6, 7}, {5, 7}, {5, 10}}, 1},
+                     {3, 2, {{6, 4}, {7, 4}, {7, 5}, {10, 5}}, 1}});
+  EXPECT_EQ(routed_count(*r), 12);
+  for (int c : {1, 4})
+    for (int d : {1, 4}) EXPECT_EQ(r->node_stage[c][d], UNROUTED);
+  EXPECT_EQ(r->stage_max, 2);
+  // Every fan-routed node is in real coordinates now.
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j)
+      EXPECT_EQ(r->node_done[i][j], r->node_stage[i][j] != UNROUTED ? 1 : 0);
+}
+
+// Walk starts from the top edge of an empty 5x5 frame at interval 4, with a
+// few points blocked beforehand.
+struct WalkCase {
+  const char* what;
+  Points blocked;
+  Vertex start, target;
+  bool reached;
+  Points route;  // node first, as stored
+};
+
+TEST(EdgeWalk, Cases) {
+  const WalkCase cases[] = {
+      {"straight down onto the first node", {}, {4, 0}, {4, 4}, true, {{4, 4}, {4, 0}}},
+      {"steps sideways at once toward the target",
+       {},
+       {6, 0},
+       {4, 24},
+       true,
+       {{4, 4}, {4, 0}, {6, 0}}},
+      {"level with the target in y: steps inward though the side is free",
+       {{5, 0}, {5, 1}},
+       {6, 0},
+       {4, 2},
+       true,
+       {{4, 4}, {4, 3}, {6, 3}, {6, 0}}},
+      {"level with the target in x and no node below: fails at the frame's end",
+       {},
+       {6, 0},
+       {6, 24},
+       false,
+       {}},
+      {"runs beside a wall, turns at its end",
+       {{5, 0}, {5, 1}, {5, 2}},
+       {6, 0},
+       {4, 24},
+       true,
+       {{4, 4}, {4, 3}, {6, 3}, {6, 0}}},
+      {"blocked inward point fails even when lateral is free but level",
+       {{8, 1}},
+       {8, 0},
+       {8, 8},
+       false,
+       {}},
+  };
+  for (const WalkCase& c : cases) {
+    auto r = prepared(5, 5, 4);
+    for (auto [x, y] : c.blocked) r->occupancy().claim(x, y);
+    Vertex target = c.target;
+    bool ok = r->rule1(target, c.start, 7, 1);
+    EXPECT_EQ(ok, c.reached) << c.what;
+    if (!ok) continue;
+    int i = target.x / 4, j = target.y / 4;
+    Points stored = points_of(r->work_paths[size_t(r->node_path[i][j])]);
+    // Path::append merges collinear corners, so compare with the merged form.
+    Path expected;
+    for (auto [x, y] : c.route) expected.append(Vertex(x, y));
+    EXPECT_EQ(stored, points_of(expected)) << c.what;
+    EXPECT_EQ(r->node_stage[i][j], 7) << c.what;
+  }
+}
+
+TEST(EdgeWalk, ProbeChangesNothingButTarget) {
+  auto r = prepared(5, 5, 4);
+  r->occupancy().claim(5, 0);
+  r->occupancy().claim(5, 1);
+  auto bits_before = claimed_points(*r, 25, 40);
+  auto stage_before = r->node_stage;
+  auto counts_before = r->unrouted_count[0];
+  Vertex target(4, 24);
+  ASSERT_TRUE(r->rule1(target, Vertex(6, 0), 3, 0));
+  EXPECT_EQ(target.x, 4);
+  EXPECT_EQ(target.y, 4);
+  EXPECT_EQ(claimed_points(*r, 25, 40), bits_before);
+  EXPECT_EQ(r->node_stage, stage_before);
+  EXPECT_EQ(r->unrouted_count[0], counts_before);
+  for (const Path& p : r->work_paths) EXPECT_TRUE(p.empty());
+}
+
+TEST(EdgeWalk, FailedMarkingWalkKeepsItsClaims) {
+  auto r = prepared(5, 5, 4);
+  r->occupancy().claim(6, 3);
+  Vertex target(6, 24);
+  EXPECT_FALSE(r->rule1(target, Vertex(6, 0), 0, 1));
+  EXPECT_EQ(target.x, 6);
+  EXPECT_EQ(target.y, 24);
+  EXPECT_EQ(claimed_points(*r, 25, 40), (Points{{6, 0}, {6, 1}, {6, 2}, {6, 3}}));
+}
+
+TEST(Fan, CountZeroTouchesNothing) {
+  auto r = prepared(4, 4, 2);
+  EXPECT_EQ(r->rule2(RouteRuleBasedImpl::tri::column, 2, 5, 0, 0), 5);
+  EXPECT_TRUE(claimed_points(*r, 13, 20).empty());
+}
+
+TEST(Fan, StartsAlternateAroundTheColumn) {
+  auto r = prepared(9, 9, 3);
+  int end = r->rule2(RouteRuleBasedImpl::tri::column, 3, 10, 4, 0);
+  EXPECT_EQ(end, 14);
+  Points ends;
+  for (int j = 1; j <= 4; ++j) {
+    const Path& p = r->work_paths[size_t(r->node_path[3][j])];
+    ASSERT_GE(p.size(), 2u);
+    ends.emplace_back(p.back().x, p.back().y);
+    EXPECT_EQ(r->node_stage[3][j], 9 + j);
+  }
+  EXPECT_EQ(ends, (Points{{9, 0}, {10, 0}, {8, 0}, {11, 0}}));
+}
+
+}  // namespace
