@@ -1,1 +1,285 @@
 #include "rule/block_occupancy.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint64_t kColumn = 0x0101010101010101ULL;  // x offset 0 of every row
+constexpr int64_t kFar = INT64_MAX / 4;
+
+inline int lowest_bit(uint64_t m) { return __builtin_ctzll(m); }
+inline int highest_bit(uint64_t m) { return 63 - __builtin_clzll(m); }
+
+// The coordinate of v along a unit step d, and the one across it.
+inline int along(Vertex v, Vertex d) { return d.x != 0 ? v.x : v.y; }
+inline int across(Vertex v, Vertex d) { return d.x != 0 ? v.y : v.x; }
+inline Vertex step(Vertex p, Vertex d, int64_t t) {
+  return Vertex(int32_t(p.x + d.x * t), int32_t(p.y + d.y * t));
+}
+
+}  // namespace
+
+BlockOccupancy::~BlockOccupancy() { std::free(words_); }
+
+void BlockOccupancy::reset(int rows, int words) {
+  for (uint32_t tile : dirty_list_) {
+    std::memset(words_ + (size_t(tile) << 6), 0, 64 * sizeof(uint64_t));
+    dirty_[tile] = 0;
+  }
+  dirty_list_.clear();
+  width_ = std::max(rows, 0);
+  height_ = std::max(words, 0) * 32;
+  tiles_y_ = (height_ + 63) >> 6;
+  size_t tiles = size_t((width_ + 63) >> 6) * size_t(tiles_y_);
+  if (tiles > capacity_tiles_) {
+    std::free(words_);
+    words_ = nullptr;
+    capacity_tiles_ = 0;
+    words_ = static_cast<uint64_t*>(std::calloc(tiles * 64, sizeof(uint64_t)));
+    if (!words_) throw std::bad_alloc();
+    capacity_tiles_ = tiles;
+  }
+  dirty_.assign(std::max(tiles, dirty_.size()), 0);
+}
+
+void BlockOccupancy::release() {
+  std::free(words_);
+  words_ = nullptr;
+  capacity_tiles_ = 0;
+  width_ = height_ = tiles_y_ = 0;
+  std::vector<uint8_t>().swap(dirty_);
+  std::vector<uint32_t>().swap(dirty_list_);
+}
+
+int64_t BlockOccupancy::frame_bytes(int64_t rows, int64_t words) const {
+  int64_t tiles = ((rows + 63) >> 6) * ((words * 32 + 63) >> 6);
+  return tiles * (512 + 1);
+}
+
+bool BlockOccupancy::is_free(int x, int y) const {
+  if (!inside(x, y)) return false;
+  return !((words_[word_index(x, y)] >> (((y & 7) << 3) | (x & 7))) & 1);
+}
+
+void BlockOccupancy::claim(int x, int y) {
+  if (!inside(x, y)) return;
+  words_[word_index(x, y)] |= uint64_t(1) << (((y & 7) << 3) | (x & 7));
+  touch(tile_of(x, y));
+}
+
+void BlockOccupancy::claim_line(Vertex p, Vertex d, int64_t count) {
+  if (count <= 0) return;
+  Vertex q = step(p, d, count - 1);
+  int lo = std::min(along(p, d), along(q, d)), hi = std::max(along(p, d), along(q, d));
+  int fixed = across(p, d);
+  if (d.x != 0) {
+    if (fixed < 0 || fixed >= height_) return;
+    lo = std::max(lo, 0);
+    hi = std::min(hi, width_ - 1);
+    const int row = (fixed & 7) << 3;
+    for (int x = lo; x <= hi;) {
+      int a = x & 7, b = std::min(7, a + (hi - x));
+      uint64_t bits = (uint64_t((0xFFu << a) & (0xFFu >> (7 - b))) & 0xFF) << row;
+      words_[word_index(x, fixed)] |= bits;
+      touch(tile_of(x, fixed));
+      x += b - a + 1;
+    }
+  } else {
+    if (fixed < 0 || fixed >= width_) return;
+    lo = std::max(lo, 0);
+    hi = std::min(hi, height_ - 1);
+    const uint64_t column = kColumn << (fixed & 7);
+    for (int y = lo; y <= hi;) {
+      int a = y & 7, b = std::min(7, a + (hi - y));
+      uint64_t rows = (~uint64_t(0) << (a << 3)) & (~uint64_t(0) >> ((7 - b) << 3));
+      words_[word_index(fixed, y)] |= column & rows;
+      touch(tile_of(fixed, y));
+      y += b - a + 1;
+    }
+  }
+}
+
+void BlockOccupancy::claim_segment(Vertex a, Vertex b) {
+  int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
+  if (sx == 0 || sy == 0) {
+    Vertex d(sx, sy);
+    if (sx == 0 && sy == 0) d = Vertex(0, 1);
+    claim_line(a, d, int64_t(std::abs(b.x - a.x) + std::abs(b.y - a.y)) + 1);
+    return;
+  }
+  for (Vertex p = a;; p = p + Vertex(sx, sy)) {
+    claim(p.x, p.y);
+    if (!(p != b)) break;
+  }
+}
+
+int64_t BlockOccupancy::scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const {
+  if (y < 0 || y >= height_) return want_occupied ? 0 : limit + 1;
+  const int row = (y & 7) << 3;
+  int64_t t = 0;
+  while (t <= limit) {
+    if (x < 0 || x >= width_) {
+      if (want_occupied) return t;
+      // Outside points are never free: skip to the frame if heading there.
+      if ((x < 0) != (sign < 0)) {
+        int skip = x < 0 ? -x : x - (width_ - 1);
+        t += skip;
+        x += sign * skip;
+        continue;
+      }
+      return limit + 1;
+    }
+    uint64_t lane = (words_[word_index(x, y)] >> row) & 0xFF;
+    if (!want_occupied) lane = ~lane & 0xFF;
+    int c = x & 7;
+    if (sign > 0) {
+      lane &= 0xFFu << c;
+      // Points at or beyond width_ count as occupied and are never free.
+      int end = std::min(8, width_ - (x - c));
+      if (end < 8) {
+        if (want_occupied)
+          lane |= (0xFFu << end) & 0xFF;
+        else
+          lane &= (1u << end) - 1;
+      }
+      if (lane) {
+        int64_t found = t + (lowest_bit(lane) - c);
+        return found <= limit ? found : limit + 1;
+      }
+      t += 8 - c;
+      x += 8 - c;
+    } else {
+      lane &= 0xFFu >> (7 - c);
+      if (lane) {
+        int64_t found = t + (c - highest_bit(lane));
+        return found <= limit ? found : limit + 1;
+      }
+      t += c + 1;
+      x -= c + 1;
+    }
+  }
+  return limit + 1;
+}
+
+int64_t BlockOccupancy::scan_y(int x, int y, int sign, bool want_occupied, int64_t limit) const {
+  if (x < 0 || x >= width_) return want_occupied ? 0 : limit + 1;
+  const uint64_t column = kColumn << (x & 7);
+  int64_t t = 0;
+  // height_ is a multiple of 32, so blocks never reach past it.
+  while (t <= limit) {
+    if (y < 0 || y >= height_) {
+      if (want_occupied) return t;
+      if ((y < 0) != (sign < 0)) {
+        int skip = y < 0 ? -y : y - (height_ - 1);
+        t += skip;
+        y += sign * skip;
+        continue;
+      }
+      return limit + 1;
+    }
+    uint64_t w = words_[word_index(x, y)];
+    if (!want_occupied) w = ~w;
+    int r = y & 7;
+    uint64_t m = w & column;
+    if (sign > 0) {
+      m &= ~uint64_t(0) << (r << 3);
+      if (m) {
+        int64_t found = t + ((lowest_bit(m) >> 3) - r);
+        return found <= limit ? found : limit + 1;
+      }
+      t += 8 - r;
+      y += 8 - r;
+    } else {
+      m &= ~uint64_t(0) >> ((7 - r) << 3);
+      if (m) {
+        int64_t found = t + (r - (highest_bit(m) >> 3));
+        return found <= limit ? found : limit + 1;
+      }
+      t += r + 1;
+      y -= r + 1;
+    }
+  }
+  return limit + 1;
+}
+
+int64_t BlockOccupancy::scan(Vertex p, Vertex d, bool want_occupied, int64_t limit) const {
+  if (limit < 0) return limit + 1;
+  if (d.x != 0) return scan_x(p.x, p.y, d.x, want_occupied, limit);
+  return scan_y(p.x, p.y, d.y, want_occupied, limit);
+}
+
+// First t in [1, limit] where p + t * d is an unrouted node, else limit + 1.
+int64_t BlockOccupancy::node_along(Vertex p, Vertex d, int64_t limit, const NodeProbe& nodes) const {
+  const int k = nodes.k;
+  int fixed = across(p, d);
+  if (fixed <= 0 || fixed % k != 0 || limit < 1) return limit + 1;
+  int pos = along(p, d), sign = d.x + d.y;
+  // The first multiple of k strictly beyond pos in the walking direction.
+  int64_t m = sign > 0 ? (int64_t(pos) / k + 1) * k
+                       : (pos > 0 ? (int64_t(pos) - 1) / k * k : -int64_t(k));
+  for (;; m += sign * k) {
+    int64_t t = (m - pos) * sign;
+    if (t > limit || m <= 0) return limit + 1;
+    Vertex q = step(p, d, t);
+    if (nodes.unrouted_at(q.x, q.y)) return t;
+  }
+}
+
+// Steps of a lateral run from p (where the walk has decided to step
+// sideways) to the first point whose decision is no longer sideways.
+int64_t BlockOccupancy::lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const {
+  const Vertex d = s.lat;
+  // Level with the target across the run: sideways is over there.
+  int64_t end = int64_t(along(s.target, d) - along(p, d)) * (d.x + d.y);
+  // Blocked ahead: the point beyond r is occupied.
+  end = std::min(end, 1 + scan(step(p, d, 2), d, true, end - 1));
+  return std::min(end, node_along(p, d, end, nodes));
+}
+
+// Steps of an inward run from p to the first point where the walk reaches a
+// node, may step sideways, or finds its inward point occupied.
+int64_t BlockOccupancy::inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const {
+  const Vertex d = s.in;
+  int64_t end = 1 + scan(step(p, d, 2), d, true, kFar);
+  const bool sideways = (s.lat.x != d.x || s.lat.y != d.y) && along(p, s.lat) != along(s.target, s.lat);
+  if (sideways) {
+    // First r = p + t * d whose side point r + lat is free, skipping the
+    // point level with the target along the run.
+    Vertex side = p + s.lat;
+    int64_t t = 1 + scan(step(side, d, 1), d, false, end - 1);
+    if (t <= end && along(step(p, d, t), d) == along(s.target, d))
+      t = t + 1 + scan(step(side, d, t + 1), d, false, end - t - 1);
+    end = std::min(end, t);
+  }
+  return std::min(end, node_along(p, d, end, nodes));
+}
+
+bool BlockOccupancy::walk(const WalkSpec& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
+                          Vertex& end) {
+  enum { kNone, kLateral, kInward } prev = kNone;
+  const bool sideways = s.lat.x != s.in.x || s.lat.y != s.in.y;
+  Vertex p = s.start;
+  if (s.mark) claim(p.x, p.y);
+  for (;;) {
+    if (nodes.unrouted_at(p.x, p.y)) {
+      if (corners) corners->push_back(p);
+      end = p;
+      return true;
+    }
+    Vertex b = p + s.lat;
+    bool lateral = sideways && p.x != s.target.x && p.y != s.target.y && is_free(b.x, b.y);
+    if (!lateral) {
+      Vertex a = p + s.in;
+      if (!is_free(a.x, a.y)) return false;
+    }
+    if (corners && prev != (lateral ? kLateral : kInward)) corners->push_back(p);
+    prev = lateral ? kLateral : kInward;
+    Vertex d = lateral ? s.lat : s.in;
+    int64_t len = lateral ? lateral_run(p, s, nodes) : inward_run(p, s, nodes);
+    if (s.mark) claim_line(p + d, d, len);
+    p = step(p, d, len);
+  }
+}

@@ -1,3 +1,71 @@
+// The fast occupancy: a bitmap in 8 x 8-point blocks (one 64-bit word each,
+// bit (y mod 8) * 8 + (x mod 8)), grouped in 64 x 64-point tiles of 512
+// bytes. A straight line of points meets a new word only every 8 points in
+// either direction, and a run of a walk stays inside one or two tiles, so
+// runs along x and along y are both scanned and claimed a word at a time.
+//
+// Walks advance run by run: one scan finds where the current straight run
+// ends (a node, a point where the walk turns, or a blocked point), applying
+// the same order of precedence as the point-by-point walk at every point.
+// The walk never revisits a point and its turns look only ahead, so its own
+// claims never change its course: the runs are claimed as they are found.
+//
+// Invariants: bits outside [0, width) x [0, height) are always clear and
+// such points count as occupied; every tile holding a set bit is listed in
+// dirty_list_, so a reset clears only those tiles.
+// Cost: a run of length L costs O(L / 8 + L / k) word operations; a reset
+// O(touched tiles); storage one bit per frame point.
 #pragma once
-#include "rule/bitmap_occupancy.h"
-class BlockOccupancy : public BitmapOccupancy {};
+
+#include <cstdint>
+#include <vector>
+
+#include "rule/occupancy.h"
+
+class BlockOccupancy : public Occupancy {
+ public:
+  BlockOccupancy() = default;
+  ~BlockOccupancy() override;
+  BlockOccupancy(const BlockOccupancy&) = delete;
+  BlockOccupancy& operator=(const BlockOccupancy&) = delete;
+
+  void reset(int rows, int words) override;
+  void release() override;
+  bool is_free(int x, int y) const override;
+  void claim(int x, int y) override;
+  void claim_segment(Vertex a, Vertex b) override;
+  bool walk(const WalkSpec& spec, const NodeProbe& nodes, std::vector<Vertex>* corners,
+            Vertex& end) override;
+  int64_t frame_bytes(int64_t rows, int64_t words) const override;
+
+  // Distance t in [0, limit] of the first point p + t * d (d a unit step
+  // along x or y) that is occupied (want_occupied) or free (!want_occupied);
+  // limit + 1 when there is none within limit.
+  int64_t scan(Vertex p, Vertex d, bool want_occupied, int64_t limit) const;
+  // Claims the `count` points p, p + d, ..., p + (count - 1) * d.
+  void claim_line(Vertex p, Vertex d, int64_t count);
+
+ private:
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  size_t tile_of(int x, int y) const { return size_t(x >> 6) * size_t(tiles_y_) + size_t(y >> 6); }
+  size_t word_index(int x, int y) const {
+    return (tile_of(x, y) << 6) | size_t(((x >> 3) & 7) << 3) | size_t((y >> 3) & 7);
+  }
+  void touch(size_t tile) {
+    if (!dirty_[tile]) {
+      dirty_[tile] = 1;
+      dirty_list_.push_back(uint32_t(tile));
+    }
+  }
+  int64_t scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const;
+  int64_t scan_y(int x, int y, int sign, bool want_occupied, int64_t limit) const;
+  int64_t node_along(Vertex p, Vertex d, int64_t limit, const NodeProbe& nodes) const;
+  int64_t lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const;
+  int64_t inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const;
+
+  uint64_t* words_ = nullptr;  // calloc'd: fresh pages come zeroed by the OS
+  size_t capacity_tiles_ = 0;
+  int width_ = 0, height_ = 0, tiles_y_ = 0;
+  std::vector<uint8_t> dirty_;
+  std::vector<uint32_t> dirty_list_;
+};
