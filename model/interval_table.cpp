@@ -1,11 +1,14 @@
 // The compiled-in interval table, indexed [node_x][node_y], 0 = no entry.
+// Its initializer is generated at build time from model/interval_table.txt.
 #include <cstdint>
 
 #include "model/route.h"
 
 namespace {
 
-const int32_t route_grid_size[1001][1001] = {};
+const int32_t route_grid_size[1001][1001] = {
+#include "interval_table_data.inc"
+};
 
 }  // namespace
 
