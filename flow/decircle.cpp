@@ -7,7 +7,7 @@
 double RouteNetworkFlowImpl::decircle(int a, int b) {
   std::vector<double> dist;
   std::vector<int> pre;
-  int v = shortest_path(b, a, dist, pre, true);
+  int v = shortest_path(b, a, dist, pre, true);  // refreshes the slots
   if (v == 0) return 0.0;
   // dist is free now and marks the nodes the backward walk has passed.
   std::fill(dist.begin(), dist.end(), 0.0);

@@ -7,6 +7,20 @@
 
 bool RouteNetworkFlowImpl::dinic_labeling(int s, int t) {
   index_arcs();
+  return label(s, t);
+}
+
+int RouteNetworkFlowImpl::dinic_augment(int t, int u, int f) {
+  index_arcs();
+  return augment(t, u, f);
+}
+
+int RouteNetworkFlowImpl::compute_maximum_flow(int s, int t, StepCallback step) {
+  index_arcs();
+  return max_flow(s, t, step);
+}
+
+bool RouteNetworkFlowImpl::label(int s, int t) {
   const size_t n = head.size();
   level.assign(n, 0);
   queue_.resize(n);
@@ -14,14 +28,15 @@ bool RouteNetworkFlowImpl::dinic_labeling(int s, int t) {
   size_t front = 0, back = 0;
   level[size_t(t)] = 1;
   queue_[back++] = t;
+  const Slot* arcs = slots.data();
   while (front < back) {
-    int u = queue_[front++];
-    for (int32_t k = arc_begin[size_t(u)], end = arc_begin[size_t(u) + 1]; k < end; ++k) {
-      int e = arc_order[size_t(k)];
-      int v = edges[size_t(e)].to;
+    const int u = queue_[front++];
+    const int32_t next_level = level[size_t(u)] + 1;
+    for (int32_t k = slot_begin[size_t(u)], end = slot_begin[size_t(u) + 1]; k < end; ++k) {
+      const int v = arcs[k].to;
       // Labels run backwards: the residual arc that matters is v -> u.
-      if (edges[size_t(e ^ 1)].cap != 0 && level[size_t(v)] == 0) {
-        level[size_t(v)] = level[size_t(u)] + 1;
+      if (arcs[arcs[k].rev].cap != 0 && level[size_t(v)] == 0) {
+        level[size_t(v)] = next_level;
         queue_[back++] = v;
         if (v == s) return true;
       }
@@ -34,10 +49,9 @@ bool RouteNetworkFlowImpl::dinic_labeling(int s, int t) {
 // be as long as the graph is large, far beyond what the call stack holds.
 // Frames behave exactly like the recursive form: a child returns what it
 // pushed, the parent moves that along its current arc, stops when its own
-// limit is met, and otherwise advances past the arc.
-int RouteNetworkFlowImpl::dinic_augment(int t, int u, int f) {
+// limit is met, and otherwise advances past the arc. cur[u] is a slot.
+int RouteNetworkFlowImpl::augment(int t, int u, int f) {
   if (u == t) return f;
-  index_arcs();
   frames_.clear();
   frames_.push_back(Frame{u, f, 0});
   int returned = 0;
@@ -47,7 +61,7 @@ int RouteNetworkFlowImpl::dinic_augment(int t, int u, int f) {
     const size_t fu = size_t(fr.u);
     if (returning) {
       returning = false;
-      push(arc_order[size_t(cur[fu])], returned);
+      push_slot(cur[fu], returned);
       fr.sum += returned;
       if (fr.sum == fr.f) {
         returned = fr.sum;
@@ -58,15 +72,15 @@ int RouteNetworkFlowImpl::dinic_augment(int t, int u, int f) {
       }
       ++cur[fu];
     }
-    const int32_t end = arc_begin[fu + 1];
+    const int32_t end = slot_begin[fu + 1];
+    const int32_t want = level[fu] - 1;
     bool descended = false;
     while (cur[fu] < end) {
-      int e = arc_order[size_t(cur[fu])];
-      const Edge& a = edges[size_t(e)];
-      if (a.cap != 0 && level[size_t(a.to)] + 1 == level[fu]) {
-        int limit = std::min(a.cap, fr.f - fr.sum);
+      const Slot& a = slots[size_t(cur[fu])];
+      if (a.cap != 0 && level[size_t(a.to)] == want) {
+        const int limit = std::min(a.cap, fr.f - fr.sum);
         if (a.to == t) {
-          push(e, limit);
+          push_slot(cur[fu], limit);
           fr.sum += limit;
           if (fr.sum == fr.f) break;
         } else {
@@ -78,19 +92,18 @@ int RouteNetworkFlowImpl::dinic_augment(int t, int u, int f) {
       ++cur[fu];
     }
     if (descended) continue;
-    Frame& done = frames_.back();
-    returned = done.sum;
+    returned = frames_.back().sum;
     frames_.pop_back();
     if (frames_.empty()) return returned;
     returning = true;
   }
 }
 
-int RouteNetworkFlowImpl::compute_maximum_flow(int s, int t, StepCallback step) {
+int RouteNetworkFlowImpl::max_flow(int s, int t, const StepCallback& step) {
   int total = 0;
-  while (dinic_labeling(s, t)) {
-    cur.assign(arc_begin.begin(), arc_begin.end() - 1);
-    total += dinic_augment(t, s, INT_MAX);
+  while (label(s, t)) {
+    cur.assign(slot_begin.begin(), slot_begin.end() - 1);
+    total += augment(t, s, INT_MAX);
     do_callback(t, step);
   }
   return total;

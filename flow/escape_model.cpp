@@ -32,7 +32,7 @@ void RouteNetworkFlowImpl::check_model_fits() const {
   // Buffers this object already holds are reused or released first, so
   // they count as available.
   const int64_t own = held(head) + held(next) + held(edges) + held(cur) + held(level) +
-                      held(arc_order) + held(arc_begin) + held(queue_) + held(in_queue_) +
+                      held(slots) + held(slot_begin) + held(arc_slot) + held(queue_) + held(in_queue_) +
                       held(enqueued_) + held(visited_) + held(frames_);
   check_flow_model_fits(grid_x, grid_y, int64_t(node_x) * node_y,
                         available_memory_bytes() + own);
@@ -49,11 +49,12 @@ void RouteNetworkFlowImpl::build_model(int& s, int& t) {
     const size_t arcs = size_t(size.arcs), graph = size_t(size.graph_nodes);
     make_room(edges, arcs);
     make_room(next, arcs);
-    make_room(arc_order, arcs);
+    make_room(slots, arcs);
+    make_room(arc_slot, arcs);
     make_room(head, graph);
     make_room(cur, graph);
     make_room(level, graph);
-    make_room(arc_begin, graph + 1);
+    make_room(slot_begin, graph + 1);
     make_room(queue_, graph);
     make_room(in_queue_, graph);
     make_room(visited_, graph);

@@ -23,16 +23,29 @@ void RouteNetworkFlowImpl::add_edge(int u, int v, int cap, double cost) {
 }
 
 void RouteNetworkFlowImpl::index_arcs() {
-  if (indexed_arcs_ == edges.size() && arc_begin.size() == head.size() + 1) return;
+  const size_t arcs = edges.size();
+  if (indexed_arcs_ == arcs && slot_begin.size() == head.size() + 1) {
+    for (Slot& a : slots) a.cap = edges[size_t(a.arc)].cap;
+    return;
+  }
   const size_t n = head.size();
-  arc_begin.assign(n + 1, 0);
-  for (size_t e = 2; e < edges.size(); ++e) ++arc_begin[size_t(edges[e].from) + 1];
-  for (size_t u = 0; u < n; ++u) arc_begin[u + 1] += arc_begin[u];
-  arc_order.resize(edges.size() - 2);
-  // Every arc is pushed onto the front of its node's list, so walking the
-  // arcs from the newest down fills each node's range in list order.
-  std::vector<int32_t>& fill = cur;  // free until the next Dinic phase
-  fill.assign(arc_begin.begin(), arc_begin.end() - 1);
-  for (size_t e = edges.size(); e-- > 2;) arc_order[size_t(fill[size_t(edges[e].from)]++)] = int32_t(e);
-  indexed_arcs_ = edges.size();
+  // Slots 0 and 1 mirror the placeholders; node ranges start at 2.
+  slot_begin.assign(n + 1, 0);
+  for (size_t e = 2; e < arcs; ++e) ++slot_begin[size_t(edges[e].from) + 1];
+  slot_begin[0] = 2;
+  for (size_t u = 0; u < n; ++u) slot_begin[u + 1] += slot_begin[u];
+  slots.resize(arcs);
+  arc_slot.resize(arcs);
+  // Every arc goes onto the front of its node's list, so placing the arcs
+  // from the newest down fills each node's range in list order.
+  std::vector<int32_t>& fill = queue_;  // scratch between searches
+  fill.assign(slot_begin.begin(), slot_begin.end() - 1);
+  for (size_t e = 0; e < 2 && e < arcs; ++e) arc_slot[e] = int32_t(e);
+  for (size_t e = arcs; e-- > 2;) arc_slot[e] = fill[size_t(edges[e].from)]++;
+  for (size_t e = 0; e < arcs; ++e) {
+    const Edge& a = edges[e];
+    const size_t k = size_t(arc_slot[e]);
+    slots[k] = Slot{a.to, a.cap, arc_slot[e ^ 1], int32_t(e), a.cost};
+  }
+  indexed_arcs_ = arcs;
 }

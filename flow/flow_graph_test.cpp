@@ -66,11 +66,20 @@ TEST(FlowGraph, ArcIndexMatchesTheNewestFirstWalk) {
     int s, t;
     g.build_model(s, t);
     g.index_arcs();
-    ASSERT_EQ(g.arc_begin.size(), g.head.size() + 1);
+    ASSERT_EQ(g.slot_begin.size(), g.head.size() + 1);
     for (size_t u = 0; u < g.head.size(); ++u) {
       std::vector<int> walked, indexed;
       for (int e = g.head[u]; e != 0; e = g.next[size_t(e)]) walked.push_back(e);
-      for (int k = g.arc_begin[u]; k < g.arc_begin[u + 1]; ++k) indexed.push_back(g.arc_order[size_t(k)]);
+      for (int k = g.slot_begin[u]; k < g.slot_begin[u + 1]; ++k) {
+        const auto& slot = g.slots[size_t(k)];
+        const auto& arc = g.edges[size_t(slot.arc)];
+        indexed.push_back(slot.arc);
+        ASSERT_EQ(slot.to, arc.to);
+        ASSERT_EQ(slot.cap, arc.cap);
+        ASSERT_EQ(slot.cost, arc.cost);
+        ASSERT_EQ(g.slots[size_t(slot.rev)].arc, slot.arc ^ 1);
+        ASSERT_EQ(g.arc_slot[size_t(slot.arc)], k);
+      }
       ASSERT_EQ(walked, indexed) << "graph node " << u;
     }
   }

@@ -11,6 +11,11 @@
 int RouteNetworkFlowImpl::shortest_path(int s, int t, std::vector<double>& dist,
                                         std::vector<int>& pre, bool find_cycle) {
   index_arcs();
+  return spfa(s, t, dist, pre, find_cycle);
+}
+
+int RouteNetworkFlowImpl::spfa(int s, int t, std::vector<double>& dist, std::vector<int>& pre,
+                               bool find_cycle) {
   const size_t n = head.size();
   const double inf = 100000.0 * double(n);
   const double cycle_bound = std::sqrt(double(n));
@@ -32,18 +37,17 @@ int RouteNetworkFlowImpl::shortest_path(int s, int t, std::vector<double>& dist,
   in_queue_[size_t(s)] = 1;
   if (find_cycle) enqueued_[size_t(s)] = 1;
   enqueue(s);
-  const Edge* arcs = edges.data();
+  const Slot* arcs = slots.data();
   while (count != 0) {
     const int u = queue_[front];
-    for (int32_t k = arc_begin[size_t(u)], end = arc_begin[size_t(u) + 1]; k < end; ++k) {
-      const int e = arc_order[size_t(k)];
-      const Edge& a = arcs[e];
+    for (int32_t k = slot_begin[size_t(u)], end = slot_begin[size_t(u) + 1]; k < end; ++k) {
+      const Slot& a = arcs[k];
       if (a.cap == 0) continue;
       const size_t v = size_t(a.to);
       const double through = dist[size_t(u)] + a.cost;
       if (!(dist[v] > through)) continue;
       dist[v] = through;
-      pre[v] = e;
+      pre[v] = a.arc;
       if (in_queue_[v]) continue;
       in_queue_[v] = 1;
       if (find_cycle && double(++enqueued_[v]) > cycle_bound) return int(v);
@@ -61,11 +65,12 @@ int RouteNetworkFlowImpl::shortest_path(int s, int t, std::vector<double>& dist,
 
 void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cost,
                                             StepCallback step) {
+  index_arcs();
   flow = 0;
   cost = 0.0;
   std::vector<double> dist;
   std::vector<int> pre;
-  while (shortest_path(s, t, dist, pre, false)) {
+  while (spfa(s, t, dist, pre, false)) {
     int d = INT_MAX;
     for (int v = t; v != s; v = edges[size_t(pre[size_t(v)])].from)
       d = std::min(d, edges[size_t(pre[size_t(v)])].cap);

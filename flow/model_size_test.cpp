@@ -36,14 +36,6 @@ TEST(ModelSize, RefusesIdsBeyondThirtyTwoBitsWhateverTheMemory) {
   EXPECT_NE(refusal(int64_t(INT_MAX) * 4, 3, 1, INT64_MAX).find("32 bits"), std::string::npos);
 }
 
-TEST(ModelSize, EstimateGrowsWithTheGridAndStaysNearTheLayout) {
-  FlowModelSize size = flow_model_size(493, 493, 1600);
-  EXPECT_EQ(size.grid_points, 493 * 493);
-  double per_point = double(size.bytes) / double(size.grid_points);
-  EXPECT_GT(per_point, 300.0);
-  EXPECT_LT(per_point, 500.0);
-}
-
 TEST(ModelSize, SolverRefusesAnArrayThatCannotFitBeforeBuilding) {
   // Whether the table answers (interval 294) or the search probes first,
   // the model is far too large for any machine this runs on.

@@ -11,11 +11,13 @@
 //    tie, so the routes depend on the order in which build_model adds arcs.
 //  - capacities change only through push(), which keeps cap >= 0.
 //
-// For speed the algorithms do not chase next[] at run time: index_arcs()
-// lays every node's arcs out contiguously in the same newest-first order
-// (arc_order / arc_begin), rebuilt whenever the arc count changed since the
-// last build. Residual capacities live in `edges` only, so the index never
-// goes stale while the flow changes.
+// For speed the algorithms do not chase next[] through `edges` at run
+// time: index_arcs() lays every node's arcs out as contiguous slots in the
+// same newest-first order, each slot carrying its arc's head, residual
+// capacity and partner slot, so a node's scan reads one short run of
+// memory. Slot capacities mirror edges[].cap: push() updates both, and
+// every public algorithm first refreshes the slots from `edges`, so the
+// arc store stays the single truth between calls.
 //
 // Complexity on a grid of G points (about 2G graph nodes, 10G arcs):
 // build_model O(G); one Dinic phase O(G + augmenting work); one SPFA search
@@ -41,7 +43,7 @@ class RouteNetworkFlowImpl : public Route {
   std::vector<int32_t> head;  // per graph node: newest arc leaving it, 0 = none
   std::vector<int32_t> next;  // per arc: next older arc of the same node
   std::vector<Edge> edges;
-  std::vector<int32_t> cur;    // Dinic current arc, as a position in arc_order
+  std::vector<int32_t> cur;    // Dinic current arc, as a slot
   std::vector<int32_t> level;  // Dinic label, 0 = unlabelled
   bool decircle_mode = false;
 
@@ -52,8 +54,12 @@ class RouteNetworkFlowImpl : public Route {
   void add_edge(int u, int v, int cap, double cost);
   // Moves d units along arc e (and back along its partner).
   void push(int e, int d) {
-    edges[e].cap -= d;
-    edges[e ^ 1].cap += d;
+    edges[size_t(e)].cap -= d;
+    edges[size_t(e ^ 1)].cap += d;
+    if (indexed_arcs_ == edges.size()) {
+      slots[size_t(arc_slot[size_t(e)])].cap -= d;
+      slots[size_t(arc_slot[size_t(e ^ 1)])].cap += d;
+    }
   }
 
   // Dinic's maximum flow.
@@ -94,16 +100,40 @@ class RouteNetworkFlowImpl : public Route {
   // Cancels one negative cycle reachable from b; returns its cost, or 0.0.
   double decircle(int a, int b);
 
-  // Lays out every node's arcs contiguously, newest first, if the arc store
-  // changed since the last call.
+  // Lays out every node's arcs as slots, newest first, if the arc store
+  // changed since the last call; otherwise refreshes the slot capacities
+  // from `edges`.
   void index_arcs();
-  // Newest-first arc lists, flattened: node u's arcs are
-  // arc_order[arc_begin[u] .. arc_begin[u + 1]). Derived from head/next.
-  std::vector<int32_t> arc_order;
-  std::vector<int32_t> arc_begin;
+
+  // One arc as the algorithms scan it. Slots 0 and 1 stand for the
+  // placeholder arcs and belong to no node.
+  struct Slot {
+    int32_t to;
+    int32_t cap;
+    int32_t rev;  // slot of the partner arc
+    int32_t arc;  // index into edges
+    double cost;
+  };
+  // Node u's arcs are slots[slot_begin[u] .. slot_begin[u + 1]).
+  std::vector<Slot> slots;
+  std::vector<int32_t> slot_begin;
+  std::vector<int32_t> arc_slot;  // per arc: its slot
 
  private:
+  // The algorithms on the slots, without the refresh of the public calls.
+  bool label(int s, int t);
+  int augment(int t, int u, int f);
+  int max_flow(int s, int t, const StepCallback& step);
+  int spfa(int s, int t, std::vector<double>& dist, std::vector<int>& pre, bool find_cycle);
+  Path walk_route(int x, int y, int t);
   void rebuild_paths(int t);
+  void push_slot(int k, int d) {
+    Slot& a = slots[size_t(k)];
+    a.cap -= d;
+    slots[size_t(a.rev)].cap += d;
+    edges[size_t(a.arc)].cap -= d;
+    edges[size_t(a.arc ^ 1)].cap += d;
+  }
 
   size_t indexed_arcs_ = 0;
 

@@ -50,7 +50,7 @@ void RouteNetworkFlowImpl::rebuild_paths(int t) {
     for (int j = 0; j < node_y; ++j) {
       int x, y;
       _node2grid(i, j, x, y);
-      paths.push_back(compute_path(x, y, t));
+      paths.push_back(walk_route(x, y, t));
     }
   }
 }
@@ -61,6 +61,10 @@ void RouteNetworkFlowImpl::rebuild_paths(int t) {
 // ends the walk with an empty route.
 Path RouteNetworkFlowImpl::compute_path(int x, int y, int t) {
   index_arcs();
+  return walk_route(x, y, t);
+}
+
+Path RouteNetworkFlowImpl::walk_route(int x, int y, int t) {
   if (visited_.size() != head.size()) {
     visited_.assign(head.size(), 0);
     visit_stamp_ = 0;
@@ -81,21 +85,21 @@ Path RouteNetworkFlowImpl::compute_path(int x, int y, int t) {
     _id2grid(g, gx, gy);
     path.append(Vertex(gx, gy));
     int found = 0;
-    for (int32_t k = arc_begin[size_t(u)], end = arc_begin[size_t(u) + 1]; k < end; ++k) {
-      const Edge& a = edges[size_t(arc_order[size_t(k)])];
-      if (!(a.cost < 0.0) && a.cap == 0) {
-        found = arc_order[size_t(k)];
+    for (int32_t k = slot_begin[size_t(u)], end = slot_begin[size_t(u) + 1]; k < end; ++k) {
+      if (!(slots[size_t(k)].cost < 0.0) && slots[size_t(k)].cap == 0) {
+        found = k;
         break;
       }
     }
     if (found == 0) return Path();
-    u = edges[size_t(found)].to;
+    u = slots[size_t(found)].to;
     if (u == t) return path;
   }
 }
 
 void RouteNetworkFlowImpl::do_callback(int t, StepCallback step) {
   if (!step) return;
+  index_arcs();
   rebuild_paths(t);
   step(this);
 }

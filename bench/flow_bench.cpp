@@ -1,0 +1,217 @@
+// The network-flow solver against LEMON on the same escape network:
+// "flow" against CostScaling (minimum-cost flow), "decircle" (Dinic)
+// against Preflow (maximum flow). Every case runs in a child process so
+// that its peak memory is its own; the summary prints both side by side.
+#include <benchmark/benchmark.h>
+#include <lemon/cost_scaling.h>
+#include <lemon/preflow.h>
+#include <lemon/smart_graph.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "flow/network_flow.h"
+
+namespace {
+
+struct Measure {
+  double seconds = 0;
+  double value = 0;  // total length, or flow value
+  double peak_mb = 0;
+  double bytes_per_point = 0;
+};
+
+using Key = std::pair<std::string, int>;  // solver, array size
+std::map<Key, Measure> results;
+
+const int kSizes[][2] = {{10, 4}, {20, 7}, {30, 10}, {40, 12}, {50, 15}};
+
+int grid_side(int n, int k) { return k * (n + 1) + 1; }
+
+// Runs `work` (returning {seconds, value}) in a child; the parent reads the
+// child's peak resident size from wait4.
+template <class Work>
+Measure in_child(Work work, double grid_points) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(2);
+    std::pair<double, double> r = work();
+    ssize_t written = write(fds[1], &r, sizeof r);
+    _exit(written == ssize_t(sizeof r) ? 0 : 1);
+  }
+  close(fds[1]);
+  std::pair<double, double> r{0, 0};
+  ssize_t got = read(fds[0], &r, sizeof r);
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Measure m;
+  if (got == ssize_t(sizeof r) && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    m.seconds = r.first;
+    m.value = r.second;
+  }
+  m.peak_mb = double(usage.ru_maxrss) / 1024.0;
+  m.bytes_per_point = double(usage.ru_maxrss) * 1024.0 / grid_points;
+  return m;
+}
+
+double since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::pair<double, double> solve_ours(int n, int k, bool decircle) {
+  auto start = std::chrono::steady_clock::now();
+  RouteNetworkFlowImpl route(decircle);
+  route.set_node(n, n);
+  route.grid_x = route.grid_y = grid_side(n, k);
+  route.solve(Route::StepCallback());
+  return {since(start), route.length()};
+}
+
+// The solver's escape network, rebuilt in LEMON: in- and
+// out-node per grid point, unit capacities, unit cost per step.
+struct LemonNetwork {
+  using Graph = lemon::SmartDigraph;
+  Graph g;
+  Graph::ArcMap<int> cap{g}, cost{g};
+  Graph::Node s, t;
+
+  LemonNetwork(int n, int k) {
+    const int side = grid_side(n, k), points = side * side;
+    g.reserveNode(2 * points + 2);
+    std::vector<Graph::Node> in, out;
+    in.reserve(size_t(points));
+    out.reserve(size_t(points));
+    for (int p = 0; p < points; ++p) {
+      in.push_back(g.addNode());
+      out.push_back(g.addNode());
+    }
+    s = g.addNode();
+    t = g.addNode();
+    auto arc = [&](Graph::Node a, Graph::Node b, int c) {
+      Graph::Arc e = g.addArc(a, b);
+      cap[e] = 1;
+      cost[e] = c;
+    };
+    auto id = [side](int x, int y) { return size_t(x * side + y); };
+    for (int x = 0; x < side; ++x) {
+      for (int y = 0; y < side; ++y) {
+        arc(in[id(x, y)], out[id(x, y)], 0);
+        const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+        for (int d = 0; d < 4; ++d) {
+          int nx = x + dx[d], ny = y + dy[d];
+          if (nx >= 0 && ny >= 0 && nx < side && ny < side) arc(out[id(x, y)], in[id(nx, ny)], 1);
+        }
+        bool border = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+        bool corner = (x == 0 || x == side - 1) && (y == 0 || y == side - 1);
+        if (border && !corner) arc(out[id(x, y)], t, 0);
+      }
+    }
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) arc(s, in[id(k * (i + 1), k * (j + 1))], 0);
+  }
+};
+
+std::pair<double, double> solve_cost_scaling(int n, int k) {
+  auto start = std::chrono::steady_clock::now();
+  LemonNetwork net(n, k);
+  lemon::CostScaling<LemonNetwork::Graph, int, int> cs(net.g);
+  // Every node escapes at these intervals, so the flow value is n * n.
+  cs.upperMap(net.cap).costMap(net.cost).stSupply(net.s, net.t, n * n);
+  bool optimal = cs.run() == lemon::CostScaling<LemonNetwork::Graph, int, int>::OPTIMAL;
+  double total = optimal ? double(cs.totalCost()) : -1.0;
+  return {since(start), total};
+}
+
+std::pair<double, double> solve_preflow(int n, int k) {
+  auto start = std::chrono::steady_clock::now();
+  LemonNetwork net(n, k);
+  lemon::Preflow<LemonNetwork::Graph, LemonNetwork::Graph::ArcMap<int>> pf(net.g, net.cap, net.s,
+                                                                          net.t);
+  pf.run();
+  return {since(start), double(pf.flowValue())};
+}
+
+template <class Work>
+void run_case(benchmark::State& state, const std::string& name, Work work) {
+  const int n = int(state.range(0)), k = int(state.range(1));
+  const double points = double(grid_side(n, k)) * grid_side(n, k);
+  Measure m;
+  for (auto _ : state) {
+    m = in_child([&] { return work(n, k); }, points);
+    state.SetIterationTime(m.seconds);
+  }
+  state.counters["peak_MB"] = m.peak_mb;
+  state.counters["bytes/point"] = m.bytes_per_point;
+  state.counters["value"] = m.value;
+  results[{name, n}] = m;
+}
+
+void BM_Flow(benchmark::State& state) {
+  run_case(state, "flow", [](int n, int k) { return solve_ours(n, k, false); });
+}
+void BM_LemonCostScaling(benchmark::State& state) {
+  run_case(state, "costscaling", solve_cost_scaling);
+}
+void BM_Decircle(benchmark::State& state) {
+  run_case(state, "decircle", [](int n, int k) { return solve_ours(n, k, true); });
+}
+void BM_LemonPreflow(benchmark::State& state) { run_case(state, "preflow", solve_preflow); }
+
+void sizes(benchmark::internal::Benchmark* b, bool with_50) {
+  for (const auto& s : kSizes)
+    if (s[0] < 50 || with_50) b->Args({s[0], s[1]});
+  b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+}
+
+BENCHMARK(BM_Flow)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, false); });
+BENCHMARK(BM_LemonCostScaling)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, false); });
+BENCHMARK(BM_Decircle)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, true); });
+BENCHMARK(BM_LemonPreflow)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, true); });
+
+void print_summary() {
+  auto get = [](const std::string& name, int n) {
+    auto it = results.find({name, n});
+    return it == results.end() ? Measure{} : it->second;
+  };
+  std::printf("\n%6s %6s | %9s %9s %7s %9s | %9s %9s %7s | %9s %11s\n", "array", "grid", "flow s",
+              "cs s", "ratio", "lengths", "dinic s", "preflow s", "ratio", "peak MB", "bytes/point");
+  for (const auto& s : kSizes) {
+    const int n = s[0], side = grid_side(n, s[1]);
+    Measure f = get("flow", n), cs = get("costscaling", n);
+    Measure d = get("decircle", n), pf = get("preflow", n);
+    if (f.seconds == 0 && d.seconds == 0) continue;
+    const Measure& mem = f.seconds > 0 ? f : d;
+    char lengths[32] = "-";
+    if (f.seconds > 0)
+      std::snprintf(lengths, sizeof lengths, "%s", f.value == cs.value ? "equal" : "DIFFER");
+    std::printf("%3dx%-3d %6d | %9.2f %9.2f %7.2f %9s | %9.2f %9.2f %7.2f | %9.1f %11.0f\n", n, n,
+                side, f.seconds, cs.seconds, cs.seconds > 0 ? f.seconds / cs.seconds : 0.0, lengths,
+                d.seconds, pf.seconds, pf.seconds > 0 ? d.seconds / pf.seconds : 0.0, mem.peak_mb,
+                mem.bytes_per_point);
+  }
+  std::printf("ratio = ours / LEMON; lengths compares the total route length with CostScaling's"
+              " optimum.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  print_summary();
+  benchmark::Shutdown();
+  return 0;
+}
