@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include <boost/program_options.hpp>
@@ -198,6 +199,11 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << std::endl;
     return kRunFailure;
   } catch (const std::bad_alloc&) {
+    std::cout << std::endl;
+    std::cerr << "out of memory: the problem is too large for this machine" << std::endl;
+    return kRunFailure;
+  } catch (const std::length_error&) {
+    // A container asked for more elements than it can index.
     std::cout << std::endl;
     std::cerr << "out of memory: the problem is too large for this machine" << std::endl;
     return kRunFailure;
