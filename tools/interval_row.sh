@@ -8,12 +8,7 @@ n=$1
 start=$(date +%s)
 "$batch" "$n" "$n" > "$rows/$n.tmp"
 mv "$rows/$n.tmp" "$rows/$n.out"
-line=$(awk -v n="$n" '
-  $1 != n || $2 != NR + 2 { bad = 1 }
-  NR == 1 { printf "row %d %d", n, $3; v = $3; next }
-  $3 == v + 1 { printf " %d", $2; v = $3; next }
-  $3 != v { bad = 1 }
-  END { if (bad || NR != n - 2) exit 1; printf "\n" }' "$rows/$n.out") || {
+line=$(awk -v n="$n" -f "$(dirname "$0")/batch_to_row.awk" "$rows/$n.out") || {
   echo "row $n: unexpected batch output in $rows/$n.out" >&2; exit 1; }
 # Merge under a lock: rows finish in any order; the file stays sorted.
 (
