@@ -43,6 +43,26 @@ struct PixelScale {
   }
 };
 
+// Calls dot(v) for the v in [first, last] at which truncate(v * scale)
+// changes: the values skipped would draw the very same dot again. A grid
+// of millions of points per side thus costs one dot per pixel, not one per
+// point, and every pixel comes out as if each point had been drawn.
+template <class Dot>
+void for_each_pixel_step(int first, int last, double scale, Dot dot) {
+  auto pixel_of = [scale](int64_t v) { return PixelScale::truncate(double(v) * scale); };
+  for (int64_t v = first; v <= last;) {
+    dot(int(v));
+    int p = pixel_of(v);
+    int64_t next = v + 1;
+    if (scale < 1.0) {
+      next = std::max<int64_t>(v + 1, int64_t(double(p + 1) / scale) - 1);
+      while (next > v + 1 && pixel_of(next - 1) > p) --next;
+      while (next <= last && pixel_of(next) <= p) ++next;
+    }
+    v = next;
+  }
+}
+
 bool has_route(const Route& route, int id) {
   return id < int(route.paths.size()) && route.paths[id].size() >= 2;
 }
@@ -96,14 +116,14 @@ void Visualization::draw_route(std::shared_ptr<Route> route) {
     cv::circle(canvas, s.clamped(x, y), radius, kBorderDot, -1, kLineType, 0);
   };
   dot(0, 0);
-  for (int x = 1; x <= route->grid_x - 2; ++x) {
+  for_each_pixel_step(1, route->grid_x - 2, s.sx, [&](int x) {
     dot(x, 0);
     dot(x, route->grid_y - 1);
-  }
-  for (int y = 1; y <= route->grid_y - 2; ++y) {
+  });
+  for_each_pixel_step(1, route->grid_y - 2, s.sy, [&](int y) {
     dot(0, y);
     dot(route->grid_x - 1, y);
-  }
+  });
 }
 
 void Visualization::show(const char* title, int delay) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -121,6 +123,42 @@ TEST(VisualizationTest, SurvivesRoutesThatDoNotMatchTheirCounts) {
   r->paths = {make({{2, 2}, {2000000000, -2000000000}})};  // far outside
   v.draw_route(r);
   SUCCEED();
+}
+
+TEST(VisualizationTest, DenseBorderDotsMatchDrawingEveryPoint) {
+  // Far more grid points than pixels: the picture must equal the one that
+  // draws a dot for every border point.
+  for (int grid : {7, 1999, 5003, 70001}) {
+    auto r = std::make_shared<FixedRoute>();
+    r->grid_x = grid;
+    r->grid_y = grid / 3 + 2;
+    Visualization fast(701, 530);
+    fast.draw_route(r);
+    Visualization naive(701, 530);
+    double sx = 701.0 / r->grid_x, sy = 530.0 / r->grid_y;
+    int ox = int(0.5 * sx), oy = int(0.5 * sy), radius = int(std::min(sx, sy) * 0.2);
+    auto dot = [&](int x, int y) {
+      cv::Point p(std::min(std::max(int(x * sx) + ox, 0), 701), std::min(std::max(int(y * sy) + oy, 0), 530));
+      cv::circle(naive.canvas, p, radius, cv::Scalar(200, 0, 0), -1, 8, 0);
+    };
+    dot(0, 0);
+    for (int x = 1; x <= r->grid_x - 2; ++x) dot(x, 0), dot(x, r->grid_y - 1);
+    for (int y = 1; y <= r->grid_y - 2; ++y) dot(0, y), dot(r->grid_x - 1, y);
+    EXPECT_EQ(cv::countNonZero(fast.canvas.reshape(1) != naive.canvas.reshape(1)), 0) << grid;
+  }
+}
+
+TEST(VisualizationTest, HugeGridsFromAFileAreDrawnQuickly) {
+  // A hand-made path list can name a grid of billions of points per side;
+  // drawing it must not take one step per grid point.
+  auto r = std::make_shared<FixedRoute>();
+  r->set_node(1, 2);
+  r->grid_x = 1400000001;
+  r->grid_y = 2100000001;
+  r->paths = {make({{0, 0}, {1400000000, 0}}), make({{0, 700000000}, {0, 2100000000}})};
+  Visualization v(200, 300);
+  v.draw_route(r);
+  EXPECT_EQ(at(v, 100, 0), kDot);
 }
 
 TEST(VisualizationTest, SaveReportsWhatCannotBeWritten) {
