@@ -29,13 +29,14 @@ bool RouteNetworkFlowImpl::label(int s, int t) {
   level[size_t(t)] = 1;
   queue_[back++] = t;
   const Slot* arcs = slots.data();
+  const int32_t* rev = slot_rev.data();
   while (front < back) {
     const int u = queue_[front++];
     const int32_t next_level = level[size_t(u)] + 1;
     for (int32_t k = slot_begin[size_t(u)], end = slot_begin[size_t(u) + 1]; k < end; ++k) {
       const int v = arcs[k].to;
       // Labels run backwards: the residual arc that matters is v -> u.
-      if (arcs[arcs[k].rev].cap != 0 && level[size_t(v)] == 0) {
+      if (arcs[rev[k]].cap != 0 && level[size_t(v)] == 0) {
         level[size_t(v)] = next_level;
         queue_[back++] = v;
         if (v == s) return true;

@@ -32,8 +32,8 @@ void RouteNetworkFlowImpl::check_model_fits() const {
   // Buffers this object already holds are reused or released first, so
   // they count as available.
   const int64_t own = held(head) + held(next) + held(edges) + held(cur) + held(level) +
-                      held(slots) + held(slot_begin) + held(arc_slot) + held(queue_) + held(in_queue_) +
-                      held(enqueued_) + held(visited_) + held(frames_);
+                      held(slots) + held(slot_rev) + held(slot_arc) + held(slot_begin) + held(arc_slot) + held(queue_) + held(in_queue_) +
+                      held(enqueued_) + held(pre_slot_) + held(visited_) + held(frames_);
   check_flow_model_fits(grid_x, grid_y, int64_t(node_x) * node_y,
                         available_memory_bytes() + own);
 }
@@ -50,6 +50,8 @@ void RouteNetworkFlowImpl::build_model(int& s, int& t) {
     make_room(edges, arcs);
     make_room(next, arcs);
     make_room(slots, arcs);
+    make_room(slot_rev, arcs);
+    make_room(slot_arc, arcs);
     make_room(arc_slot, arcs);
     make_room(head, graph);
     make_room(cur, graph);

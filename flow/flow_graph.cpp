@@ -1,4 +1,7 @@
 // The arc store: paired arcs in one vector, newest-first lists per node.
+#include <cmath>
+#include <stdexcept>
+
 #include "flow/network_flow.h"
 
 void RouteNetworkFlowImpl::init_graph(int n) {
@@ -25,7 +28,7 @@ void RouteNetworkFlowImpl::add_edge(int u, int v, int cap, double cost) {
 void RouteNetworkFlowImpl::index_arcs() {
   const size_t arcs = edges.size();
   if (indexed_arcs_ == arcs && slot_begin.size() == head.size() + 1) {
-    for (Slot& a : slots) a.cap = edges[size_t(a.arc)].cap;
+    for (size_t k = 0; k < slots.size(); ++k) slots[k].cap = edges[size_t(slot_arc[k])].cap;
     return;
   }
   const size_t n = head.size();
@@ -35,6 +38,8 @@ void RouteNetworkFlowImpl::index_arcs() {
   slot_begin[0] = 2;
   for (size_t u = 0; u < n; ++u) slot_begin[u + 1] += slot_begin[u];
   slots.resize(arcs);
+  slot_rev.resize(arcs);
+  slot_arc.resize(arcs);
   arc_slot.resize(arcs);
   // Every arc goes onto the front of its node's list, so placing the arcs
   // from the newest down fills each node's range in list order.
@@ -45,7 +50,12 @@ void RouteNetworkFlowImpl::index_arcs() {
   for (size_t e = 0; e < arcs; ++e) {
     const Edge& a = edges[e];
     const size_t k = size_t(arc_slot[e]);
-    slots[k] = Slot{a.to, a.cap, arc_slot[e ^ 1], int32_t(e), a.cost};
+    const float cost = float(a.cost);
+    if (double(cost) != a.cost && !std::isnan(a.cost))
+      throw std::invalid_argument("arc cost not exactly representable as float");
+    slots[k] = Slot{a.to, a.cap, cost};
+    slot_rev[k] = arc_slot[e ^ 1];
+    slot_arc[k] = int32_t(e);
   }
   indexed_arcs_ = arcs;
 }

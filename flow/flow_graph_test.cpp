@@ -72,13 +72,14 @@ TEST(FlowGraph, ArcIndexMatchesTheNewestFirstWalk) {
       for (int e = g.head[u]; e != 0; e = g.next[size_t(e)]) walked.push_back(e);
       for (int k = g.slot_begin[u]; k < g.slot_begin[u + 1]; ++k) {
         const auto& slot = g.slots[size_t(k)];
-        const auto& arc = g.edges[size_t(slot.arc)];
-        indexed.push_back(slot.arc);
+        const int e = g.slot_arc[size_t(k)];
+        const auto& arc = g.edges[size_t(e)];
+        indexed.push_back(e);
         ASSERT_EQ(slot.to, arc.to);
         ASSERT_EQ(slot.cap, arc.cap);
-        ASSERT_EQ(slot.cost, arc.cost);
-        ASSERT_EQ(g.slots[size_t(slot.rev)].arc, slot.arc ^ 1);
-        ASSERT_EQ(g.arc_slot[size_t(slot.arc)], k);
+        ASSERT_EQ(double(slot.cost), arc.cost);
+        ASSERT_EQ(g.slot_arc[size_t(g.slot_rev[size_t(k)])], e ^ 1);
+        ASSERT_EQ(g.arc_slot[size_t(e)], k);
       }
       ASSERT_EQ(walked, indexed) << "graph node " << u;
     }

@@ -105,17 +105,20 @@ class RouteNetworkFlowImpl : public Route {
   // from `edges`.
   void index_arcs();
 
-  // One arc as the algorithms scan it. Slots 0 and 1 stand for the
-  // placeholder arcs and belong to no node.
+  // One arc as the searches scan it: 12 bytes, so that a grid point's
+  // arcs share about one cache line. The cost is a float; index_arcs()
+  // refuses costs that a float does not hold exactly (this model's costs
+  // are 0, 1 and their negations). Slots 0 and 1 stand for the placeholder
+  // arcs and belong to no node.
   struct Slot {
     int32_t to;
     int32_t cap;
-    int32_t rev;  // slot of the partner arc
-    int32_t arc;  // index into edges
-    double cost;
+    float cost;
   };
   // Node u's arcs are slots[slot_begin[u] .. slot_begin[u + 1]).
   std::vector<Slot> slots;
+  std::vector<int32_t> slot_rev;  // per slot: the partner arc's slot
+  std::vector<int32_t> slot_arc;  // per slot: its index into edges
   std::vector<int32_t> slot_begin;
   std::vector<int32_t> arc_slot;  // per arc: its slot
 
@@ -124,15 +127,17 @@ class RouteNetworkFlowImpl : public Route {
   bool label(int s, int t);
   int augment(int t, int u, int f);
   int max_flow(int s, int t, const StepCallback& step);
-  int spfa(int s, int t, std::vector<double>& dist, std::vector<int>& pre, bool find_cycle);
+  // Leaves in pre_slot_ the slot by which each node was last improved;
+  // entries of nodes it did not improve are left as they were.
+  int spfa(int s, int t, std::vector<double>& dist, bool find_cycle);
   Path walk_route(int x, int y, int t);
   void rebuild_paths(int t);
   void push_slot(int k, int d) {
-    Slot& a = slots[size_t(k)];
-    a.cap -= d;
-    slots[size_t(a.rev)].cap += d;
-    edges[size_t(a.arc)].cap -= d;
-    edges[size_t(a.arc ^ 1)].cap += d;
+    slots[size_t(k)].cap -= d;
+    slots[size_t(slot_rev[size_t(k)])].cap += d;
+    const int e = slot_arc[size_t(k)];
+    edges[size_t(e)].cap -= d;
+    edges[size_t(e ^ 1)].cap += d;
   }
 
   size_t indexed_arcs_ = 0;
@@ -145,6 +150,7 @@ class RouteNetworkFlowImpl : public Route {
   std::vector<int32_t> queue_;
   std::vector<uint8_t> in_queue_;
   std::vector<int32_t> enqueued_;
+  std::vector<int32_t> pre_slot_;
   std::vector<uint32_t> visited_;
   uint32_t visit_stamp_ = 0;
 };
