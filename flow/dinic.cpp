@@ -5,6 +5,11 @@
 
 #include "flow/network_flow.h"
 
+namespace {
+// How far ahead in the FIFO the labelling fetches a node's arcs.
+constexpr size_t kAhead = 16;
+}  // namespace
+
 bool RouteNetworkFlowImpl::dinic_labeling(int s, int t) {
   index_arcs();
   return label(s, t);
@@ -29,14 +34,24 @@ bool RouteNetworkFlowImpl::label(int s, int t) {
   level[size_t(t)] = 1;
   queue_[back++] = t;
   const Slot* arcs = slots.data();
-  const int32_t* rev = slot_rev.data();
+  const int32_t* begin = slot_begin.data();
+  int32_t* lv = level.data();
+  const int32_t* fifo = queue_.data();
   while (front < back) {
     const int u = queue_[front++];
+    // As in the cost search: fetch the arcs and heads' labels of the nodes
+    // the FIFO serves next.
+    if (back - front > kAhead) __builtin_prefetch(&arcs[begin[fifo[front + kAhead]]]);
+    if (back - front > kAhead / 2) {
+      const int w = fifo[front + kAhead / 2];
+      for (int32_t k = begin[w], end = begin[w + 1]; k < end; ++k)
+        __builtin_prefetch(&lv[arcs[k].to]);
+    }
     const int32_t next_level = level[size_t(u)] + 1;
     for (int32_t k = slot_begin[size_t(u)], end = slot_begin[size_t(u) + 1]; k < end; ++k) {
       const int v = arcs[k].to;
       // Labels run backwards: the residual arc that matters is v -> u.
-      if (arcs[rev[k]].cap != 0 && level[size_t(v)] == 0) {
+      if (arcs[k].rcap != 0 && level[size_t(v)] == 0) {
         level[size_t(v)] = next_level;
         queue_[back++] = v;
         if (v == s) return true;

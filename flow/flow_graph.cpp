@@ -28,7 +28,11 @@ void RouteNetworkFlowImpl::add_edge(int u, int v, int cap, double cost) {
 void RouteNetworkFlowImpl::index_arcs() {
   const size_t arcs = edges.size();
   if (indexed_arcs_ == arcs && slot_begin.size() == head.size() + 1) {
-    for (size_t k = 0; k < slots.size(); ++k) slots[k].cap = edges[size_t(slot_arc[k])].cap;
+    for (size_t k = 0; k < slots.size(); ++k) {
+      const size_t e = size_t(slot_arc[k]);
+      slots[k].cap = edges[e].cap;
+      slots[k].rcap = edges[e ^ 1].cap;
+    }
     return;
   }
   const size_t n = head.size();
@@ -53,7 +57,7 @@ void RouteNetworkFlowImpl::index_arcs() {
     const float cost = float(a.cost);
     if (double(cost) != a.cost && !std::isnan(a.cost))
       throw std::invalid_argument("arc cost not exactly representable as float");
-    slots[k] = Slot{a.to, a.cap, cost};
+    slots[k] = Slot{a.to, a.cap, edges[e ^ 1].cap, cost};
     slot_rev[k] = arc_slot[e ^ 1];
     slot_arc[k] = int32_t(e);
   }

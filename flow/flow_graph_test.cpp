@@ -77,6 +77,7 @@ TEST(FlowGraph, ArcIndexMatchesTheNewestFirstWalk) {
         indexed.push_back(e);
         ASSERT_EQ(slot.to, arc.to);
         ASSERT_EQ(slot.cap, arc.cap);
+        ASSERT_EQ(slot.rcap, g.edges[size_t(e ^ 1)].cap);
         ASSERT_EQ(double(slot.cost), arc.cost);
         ASSERT_EQ(g.slot_arc[size_t(g.slot_rev[size_t(k)])], e ^ 1);
         ASSERT_EQ(g.arc_slot[size_t(e)], k);
@@ -84,6 +85,38 @@ TEST(FlowGraph, ArcIndexMatchesTheNewestFirstWalk) {
       ASSERT_EQ(walked, indexed) << "graph node " << u;
     }
   }
+}
+
+// Pushing flow keeps the slots' capacities equal to the arc store's, so a
+// search never sees a stale residual graph.
+TEST(FlowGraph, SlotCapacitiesFollowEveryPush) {
+  for (bool decircle : {false, true}) {
+    auto g = on_grid(4, 3, 2, decircle);
+    printed_by([&] { g->solve([](const Route*) {}); });
+    ASSERT_EQ(g->slots.size(), g->edges.size());
+    for (size_t k = 2; k < g->slots.size(); ++k) {
+      const size_t e = size_t(g->slot_arc[k]);
+      ASSERT_EQ(g->slots[k].cap, g->edges[e].cap) << "slot " << k;
+      ASSERT_EQ(g->slots[k].rcap, g->edges[e ^ 1].cap) << "slot " << k;
+    }
+  }
+}
+
+// Capacities written straight into the arc store between calls are what
+// the next search sees.
+TEST(FlowGraph, SearchesSeeCapacitiesSetInTheArcStore) {
+  RouteNetworkFlowImpl g(false);
+  g.init_graph(3);
+  g.add_edge(1, 2, 1, 0.0);
+  g.add_edge(2, 3, 1, 0.0);
+  std::vector<double> dist;
+  std::vector<int> pre;
+  EXPECT_EQ(g.shortest_path(1, 3, dist, pre, false), 1);
+  g.edges[4].cap = 0;
+  EXPECT_EQ(g.shortest_path(1, 3, dist, pre, false), 0);
+  EXPECT_FALSE(g.dinic_labeling(1, 3));
+  g.edges[4].cap = 1;
+  EXPECT_EQ(g.compute_maximum_flow(1, 3, Route::StepCallback()), 1);
 }
 
 }  // namespace

@@ -56,10 +56,7 @@ class RouteNetworkFlowImpl : public Route {
   void push(int e, int d) {
     edges[size_t(e)].cap -= d;
     edges[size_t(e ^ 1)].cap += d;
-    if (indexed_arcs_ == edges.size()) {
-      slots[size_t(arc_slot[size_t(e)])].cap -= d;
-      slots[size_t(arc_slot[size_t(e ^ 1)])].cap += d;
-    }
+    if (indexed_arcs_ == edges.size()) push_slot_caps(arc_slot[size_t(e)], d);
   }
 
   // Dinic's maximum flow.
@@ -105,14 +102,16 @@ class RouteNetworkFlowImpl : public Route {
   // from `edges`.
   void index_arcs();
 
-  // One arc as the searches scan it: 12 bytes, so that a grid point's
-  // arcs share about one cache line. The cost is a float; index_arcs()
-  // refuses costs that a float does not hold exactly (this model's costs
-  // are 0, 1 and their negations). Slots 0 and 1 stand for the placeholder
-  // arcs and belong to no node.
+  // One arc as the searches scan it: 16 bytes, so that a grid point's
+  // arcs share about one cache line. rcap copies the partner's capacity,
+  // which the sink-side labelling reads for every arc. The cost is a float;
+  // index_arcs() refuses costs that a float does not hold exactly (this
+  // model's costs are 0, 1 and their negations). Slots 0 and 1 stand for
+  // the placeholder arcs and belong to no node.
   struct Slot {
     int32_t to;
     int32_t cap;
+    int32_t rcap;
     float cost;
   };
   // Node u's arcs are slots[slot_begin[u] .. slot_begin[u + 1]).
@@ -132,9 +131,16 @@ class RouteNetworkFlowImpl : public Route {
   int spfa(int s, int t, std::vector<double>& dist, bool find_cycle);
   Path walk_route(int x, int y, int t);
   void rebuild_paths(int t);
+  void push_slot_caps(int k, int d) {
+    Slot& a = slots[size_t(k)];
+    Slot& r = slots[size_t(slot_rev[size_t(k)])];
+    a.cap -= d;
+    a.rcap += d;
+    r.cap += d;
+    r.rcap -= d;
+  }
   void push_slot(int k, int d) {
-    slots[size_t(k)].cap -= d;
-    slots[size_t(slot_rev[size_t(k)])].cap += d;
+    push_slot_caps(k, d);
     const int e = slot_arc[size_t(k)];
     edges[size_t(e)].cap -= d;
     edges[size_t(e ^ 1)].cap += d;
