@@ -5,10 +5,15 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 constexpr uint64_t kColumn = 0x0101010101010101ULL;  // x offset 0 of every row
-constexpr int64_t kFar = INT64_MAX / 4;
+// The longest stretch one run step looks at. A run that goes on beyond it
+// is continued by the walk's next step in the same direction (no corner), so
+// a scan never reads far past the point where a run actually ends.
+constexpr int64_t kReach = 256;
 
 inline int lowest_bit(uint64_t m) { return __builtin_ctzll(m); }
 inline int highest_bit(uint64_t m) { return 63 - __builtin_clzll(m); }
@@ -22,7 +27,14 @@ inline Vertex step(Vertex p, Vertex d, int64_t t) {
 
 }  // namespace
 
-BlockOccupancy::~BlockOccupancy() { std::free(words_); }
+BlockOccupancy::~BlockOccupancy() { unmap(); }
+
+void BlockOccupancy::unmap() {
+  if (words_) munmap(words_, mapped_bytes_);
+  words_ = nullptr;
+  mapped_bytes_ = 0;
+  capacity_tiles_ = 0;
+}
 
 void BlockOccupancy::reset(int rows, int words) {
   for (uint32_t tile : dirty_list_) {
@@ -35,20 +47,21 @@ void BlockOccupancy::reset(int rows, int words) {
   tiles_y_ = (height_ + 63) >> 6;
   size_t tiles = size_t((width_ + 63) >> 6) * size_t(tiles_y_);
   if (tiles > capacity_tiles_) {
-    std::free(words_);
-    words_ = nullptr;
-    capacity_tiles_ = 0;
-    words_ = static_cast<uint64_t*>(std::calloc(tiles * 64, sizeof(uint64_t)));
-    if (!words_) throw std::bad_alloc();
+    unmap();
+    const size_t huge = size_t(2) << 20;
+    size_t bytes = (tiles * 64 * sizeof(uint64_t) + huge - 1) / huge * huge;
+    void* mem = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mem == MAP_FAILED) throw std::bad_alloc();
+    madvise(mem, bytes, MADV_HUGEPAGE);
+    words_ = static_cast<uint64_t*>(mem);
+    mapped_bytes_ = bytes;
     capacity_tiles_ = tiles;
   }
   dirty_.assign(std::max(tiles, dirty_.size()), 0);
 }
 
 void BlockOccupancy::release() {
-  std::free(words_);
-  words_ = nullptr;
-  capacity_tiles_ = 0;
+  unmap();
   width_ = height_ = tiles_y_ = 0;
   std::vector<uint8_t>().swap(dirty_);
   std::vector<uint32_t>().swap(dirty_list_);
@@ -233,7 +246,7 @@ int64_t BlockOccupancy::node_along(Vertex p, Vertex d, int64_t limit, const Node
 int64_t BlockOccupancy::lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const {
   const Vertex d = s.lat;
   // Level with the target across the run: sideways is over there.
-  int64_t end = int64_t(along(s.target, d) - along(p, d)) * (d.x + d.y);
+  int64_t end = std::min(kReach, int64_t(along(s.target, d) - along(p, d)) * (d.x + d.y));
   // Blocked ahead: the point beyond r is occupied.
   end = std::min(end, 1 + scan(step(p, d, 2), d, true, end - 1));
   return std::min(end, node_along(p, d, end, nodes));
@@ -243,17 +256,20 @@ int64_t BlockOccupancy::lateral_run(Vertex p, const WalkSpec& s, const NodeProbe
 // node, may step sideways, or finds its inward point occupied.
 int64_t BlockOccupancy::inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const {
   const Vertex d = s.in;
-  int64_t end = 1 + scan(step(p, d, 2), d, true, kFar);
+  int64_t end = kReach;
   const bool sideways = (s.lat.x != d.x || s.lat.y != d.y) && along(p, s.lat) != along(s.target, s.lat);
   if (sideways) {
     // First r = p + t * d whose side point r + lat is free, skipping the
-    // point level with the target along the run.
+    // point level with the target along the run. A successful walk ends
+    // almost every inward run here, so this scan bounds the others.
     Vertex side = p + s.lat;
     int64_t t = 1 + scan(step(side, d, 1), d, false, end - 1);
     if (t <= end && along(step(p, d, t), d) == along(s.target, d))
       t = t + 1 + scan(step(side, d, t + 1), d, false, end - t - 1);
     end = std::min(end, t);
   }
+  // Blocked ahead: the point beyond r is occupied.
+  end = std::min(end, 1 + scan(step(p, d, 2), d, true, end - 1));
   return std::min(end, node_along(p, d, end, nodes));
 }
 

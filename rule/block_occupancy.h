@@ -4,6 +4,10 @@
 // either direction, and a run of a walk stays inside one or two tiles, so
 // runs along x and along y are both scanned and claimed a word at a time.
 //
+// The tiles live in one anonymous mapping that asks for huge pages: walks
+// cross the frame in long strides, and 4 KiB pages would cost a TLB miss at
+// almost every tile they enter.
+//
 // Walks advance run by run: one scan finds where the current straight run
 // ends (a node, a point where the walk turns, or a blocked point), applying
 // the same order of precedence as the point-by-point walk at every point.
@@ -22,7 +26,7 @@
 
 #include "rule/occupancy.h"
 
-class BlockOccupancy : public Occupancy {
+class BlockOccupancy final : public Occupancy {
  public:
   BlockOccupancy() = default;
   ~BlockOccupancy() override;
@@ -48,6 +52,7 @@ class BlockOccupancy : public Occupancy {
  private:
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   size_t tile_of(int x, int y) const { return size_t(x >> 6) * size_t(tiles_y_) + size_t(y >> 6); }
+  // Within a tile the 8 blocks of one x-block column share a cache line.
   size_t word_index(int x, int y) const {
     return (tile_of(x, y) << 6) | size_t(((x >> 3) & 7) << 3) | size_t((y >> 3) & 7);
   }
@@ -57,14 +62,16 @@ class BlockOccupancy : public Occupancy {
       dirty_list_.push_back(uint32_t(tile));
     }
   }
+  void unmap();
   int64_t scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const;
   int64_t scan_y(int x, int y, int sign, bool want_occupied, int64_t limit) const;
   int64_t node_along(Vertex p, Vertex d, int64_t limit, const NodeProbe& nodes) const;
   int64_t lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const;
   int64_t inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const;
 
-  uint64_t* words_ = nullptr;  // calloc'd: fresh pages come zeroed by the OS
+  uint64_t* words_ = nullptr;  // mapped: fresh pages come zeroed by the OS
   size_t capacity_tiles_ = 0;
+  size_t mapped_bytes_ = 0;
   int width_ = 0, height_ = 0, tiles_y_ = 0;
   std::vector<uint8_t> dirty_;
   std::vector<uint32_t> dirty_list_;

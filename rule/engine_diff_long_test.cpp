@@ -19,7 +19,9 @@ void expect_same_solution(int n, int m, int k) {
     text[e] = out.text();
     stages[e] = r.node_stage;
     for (const Path& p : r.paths) routes[e].push_back(points_of(p));
-    if (e == 1) EXPECT_EQ(solution_defect(r, true), "") << n << "x" << m;
+    if (e == 1) {
+      EXPECT_EQ(solution_defect(r, true), "") << n << "x" << m;
+    }
   }
   EXPECT_EQ(text[1], text[0]);
   EXPECT_EQ(stages[1], stages[0]);
