@@ -228,7 +228,10 @@ int64_t BlockOccupancy::scan(Vertex p, Vertex d, bool want_occupied, int64_t lim
 int64_t BlockOccupancy::node_along(Vertex p, Vertex d, int64_t limit, const NodeProbe& nodes) const {
   const int k = nodes.k;
   int fixed = across(p, d);
-  if (fixed <= 0 || fixed % k != 0 || limit < 1) return limit + 1;
+  // Divisibility by k without a division (Lemire's test): most runs lie
+  // between node lines and are done here.
+  if (fixed <= 0 || uint64_t(uint32_t(fixed)) * k_magic_ > k_magic_ - 1 || limit < 1)
+    return limit + 1;
   int pos = along(p, d), sign = d.x + d.y;
   // The first multiple of k strictly beyond pos in the walking direction.
   int64_t m = sign > 0 ? (int64_t(pos) / k + 1) * k
@@ -243,18 +246,22 @@ int64_t BlockOccupancy::node_along(Vertex p, Vertex d, int64_t limit, const Node
 
 // Steps of a lateral run from p (where the walk has decided to step
 // sideways) to the first point whose decision is no longer sideways.
-int64_t BlockOccupancy::lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const {
+int64_t BlockOccupancy::lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes,
+                                    bool& at_node) const {
   const Vertex d = s.lat;
   // Level with the target across the run: sideways is over there.
   int64_t end = std::min(kReach, int64_t(along(s.target, d) - along(p, d)) * (d.x + d.y));
   // Blocked ahead: the point beyond r is occupied.
   end = std::min(end, 1 + scan(step(p, d, 2), d, true, end - 1));
-  return std::min(end, node_along(p, d, end, nodes));
+  int64_t node = node_along(p, d, end, nodes);
+  at_node = node <= end;
+  return std::min(end, node);
 }
 
 // Steps of an inward run from p to the first point where the walk reaches a
 // node, may step sideways, or finds its inward point occupied.
-int64_t BlockOccupancy::inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const {
+int64_t BlockOccupancy::inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes,
+                                   bool& at_node) const {
   const Vertex d = s.in;
   int64_t end = kReach;
   const bool sideways = (s.lat.x != d.x || s.lat.y != d.y) && along(p, s.lat) != along(s.target, s.lat);
@@ -270,17 +277,25 @@ int64_t BlockOccupancy::inward_run(Vertex p, const WalkSpec& s, const NodeProbe&
   }
   // Blocked ahead: the point beyond r is occupied.
   end = std::min(end, 1 + scan(step(p, d, 2), d, true, end - 1));
-  return std::min(end, node_along(p, d, end, nodes));
+  int64_t node = node_along(p, d, end, nodes);
+  at_node = node <= end;
+  return std::min(end, node);
 }
 
 bool BlockOccupancy::walk(const WalkSpec& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
                           Vertex& end) {
   enum { kNone, kLateral, kInward } prev = kNone;
   const bool sideways = s.lat.x != s.in.x || s.lat.y != s.in.y;
+  if (nodes.k != k_) {
+    k_ = nodes.k;
+    k_magic_ = ~uint64_t(0) / uint64_t(k_) + 1;
+  }
   Vertex p = s.start;
   if (s.mark) claim(p.x, p.y);
+  // Run ends are node-tested by the run itself, so only the start needs it.
+  bool at_node = nodes.unrouted_at(p.x, p.y);
   for (;;) {
-    if (nodes.unrouted_at(p.x, p.y)) {
+    if (at_node) {
       if (corners) corners->push_back(p);
       end = p;
       return true;
@@ -294,7 +309,7 @@ bool BlockOccupancy::walk(const WalkSpec& s, const NodeProbe& nodes, std::vector
     if (corners && prev != (lateral ? kLateral : kInward)) corners->push_back(p);
     prev = lateral ? kLateral : kInward;
     Vertex d = lateral ? s.lat : s.in;
-    int64_t len = lateral ? lateral_run(p, s, nodes) : inward_run(p, s, nodes);
+    int64_t len = lateral ? lateral_run(p, s, nodes, at_node) : inward_run(p, s, nodes, at_node);
     if (s.mark) claim_line(p + d, d, len);
     p = step(p, d, len);
   }

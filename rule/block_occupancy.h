@@ -66,13 +66,17 @@ class BlockOccupancy final : public Occupancy {
   int64_t scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const;
   int64_t scan_y(int x, int y, int sign, bool want_occupied, int64_t limit) const;
   int64_t node_along(Vertex p, Vertex d, int64_t limit, const NodeProbe& nodes) const;
-  int64_t lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const;
-  int64_t inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes) const;
+  // Steps of the straight run from p; at_node tells whether it ends on an
+  // unrouted node.
+  int64_t lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes, bool& at_node) const;
+  int64_t inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes, bool& at_node) const;
 
   uint64_t* words_ = nullptr;  // mapped: fresh pages come zeroed by the OS
   size_t capacity_tiles_ = 0;
   size_t mapped_bytes_ = 0;
   int width_ = 0, height_ = 0, tiles_y_ = 0;
+  int k_ = 0;               // interval of the node lines
+  uint64_t k_magic_ = 0;    // 2^64 / k rounded up, for divisibility tests
   std::vector<uint8_t> dirty_;
   std::vector<uint32_t> dirty_list_;
 };
