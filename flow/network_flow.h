@@ -9,20 +9,22 @@
 //  - each graph node's arcs form a list through head/next, and every
 //    algorithm visits a node's arcs newest first. That order decides every
 //    tie, so the routes depend on the order in which build_model adds arcs.
-//  - capacities change only through push(), which keeps cap >= 0.
+//  - push() moves flow and keeps cap >= 0.
 //
 // For speed the algorithms do not chase next[] through `edges` at run
 // time: index_arcs() lays every node's arcs out as contiguous slots in the
 // same newest-first order, each slot carrying its arc's head, residual
-// capacity and partner slot, so a node's scan reads one short run of
-// memory. Slot capacities mirror edges[].cap: push() updates both, and
-// every public algorithm first refreshes the slots from `edges`, so the
-// arc store stays the single truth between calls.
+// capacity, its partner's capacity and its cost, so a node's scan reads one
+// short run of memory. Slot capacities mirror `edges`: push() updates both,
+// and every public algorithm first refreshes the slots from `edges`, so
+// the arc store stays the single truth between calls.
 //
 // Complexity on a grid of G points (about 2G graph nodes, 10G arcs):
 // build_model O(G); one Dinic phase O(G + augmenting work); one SPFA search
 // O(k * G) where k is the number of times a node re-enters the queue; the
-// minimum-cost solve runs one search per routed node.
+// minimum-cost solve runs one search per routed node. Memory: about 56
+// bytes per arc and 61 per graph node, some 700 bytes per grid point
+// (model_size.cpp keeps the exact count).
 #pragma once
 
 #include <cstdint>

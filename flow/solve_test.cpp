@@ -127,4 +127,42 @@ TEST(Solve, ComputeRunsEndToEnd) {
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 }
 
+// FNV-1a over every point of every route, in node order.
+uint64_t fingerprint(const Route& route) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint32_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (const Path& p : route.paths) {
+    for (const Vertex& v : p) {
+      mix(uint32_t(v.x));
+      mix(uint32_t(v.y));
+    }
+    mix(0xffff);
+  }
+  return h;
+}
+
+// Every tie is fixed by the arc order, so the routes themselves, not just
+// their total, must stay what the plain head/next implementation (arc
+// lists chased arc by arc, a deque per search) produced.
+TEST(Solve, RoutesMatchThePlainImplementationPointForPoint) {
+  struct Case {
+    int n, k;
+    bool decircle;
+    double total;
+    uint64_t routes;
+  };
+  const Case cases[] = {
+      {10, 4, false, 960.0, 0x828e23bcc8cfd2b7ull},
+      {10, 4, true, 962.0, 0xc77312cf7297866full},
+      {20, 7, false, 11912.0, 0xd8f531ec38a7e4b5ull},
+      {20, 7, true, 11978.0, 0x8c52224737790c0dull},
+  };
+  for (const Case& c : cases) {
+    auto g = on_grid(c.n, c.n, c.k, c.decircle);
+    printed_by([&] { g->solve(Route::StepCallback()); });
+    EXPECT_EQ(g->length(), c.total) << c.n << (c.decircle ? " decircle" : " flow");
+    EXPECT_EQ(fingerprint(*g), c.routes) << c.n << (c.decircle ? " decircle" : " flow");
+  }
+}
+
 }  // namespace
