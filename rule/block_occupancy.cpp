@@ -282,14 +282,161 @@ int64_t BlockOccupancy::inward_run(Vertex p, const WalkSpec& s, const NodeProbe&
   return std::min(end, node);
 }
 
+
+// scan() with the direction and the sought state fixed at compile time, for
+// the walks' inner loops. Axis 0 moves along x, 1 along y.
+template <int Axis, int Sign, bool WantOccupied>
+inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
+  if (Axis == 0) {
+    if (y < 0 || y >= height_ || x < 0 || x >= width_) return scan_x(x, y, Sign, WantOccupied, limit);
+    const int row = (y & 7) << 3;
+    int64_t t = 0;
+    while (t <= limit) {
+      if (x < 0 || x >= width_) return WantOccupied ? t : limit + 1;
+      uint64_t lane = (words_[word_index(x, y)] >> row) & 0xFF;
+      if (!WantOccupied) lane = ~lane & 0xFF;
+      const int c = x & 7;
+      if (Sign > 0) {
+        lane &= 0xFFu << c;
+        const int end = width_ - (x - c);
+        if (end < 8) {
+          if (WantOccupied)
+            lane |= (0xFFu << end) & 0xFF;
+          else
+            lane &= (1u << end) - 1;
+        }
+        if (lane) {
+          int64_t found = t + (lowest_bit(lane) - c);
+          return found <= limit ? found : limit + 1;
+        }
+        t += 8 - c;
+        x += 8 - c;
+      } else {
+        lane &= 0xFFu >> (7 - c);
+        if (lane) {
+          int64_t found = t + (c - highest_bit(lane));
+          return found <= limit ? found : limit + 1;
+        }
+        t += c + 1;
+        x -= c + 1;
+      }
+    }
+    return limit + 1;
+  } else {
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return scan_y(x, y, Sign, WantOccupied, limit);
+    const uint64_t column = kColumn << (x & 7);
+    int64_t t = 0;
+    while (t <= limit) {
+      if (y < 0 || y >= height_) return WantOccupied ? t : limit + 1;
+      uint64_t w = words_[word_index(x, y)];
+      if (!WantOccupied) w = ~w;
+      const int r = y & 7;
+      uint64_t m = w & column;
+      if (Sign > 0) {
+        m &= ~uint64_t(0) << (r << 3);
+        if (m) {
+          int64_t found = t + ((lowest_bit(m) >> 3) - r);
+          return found <= limit ? found : limit + 1;
+        }
+        t += 8 - r;
+        y += 8 - r;
+      } else {
+        m &= ~uint64_t(0) >> ((7 - r) << 3);
+        if (m) {
+          int64_t found = t + (r - (highest_bit(m) >> 3));
+          return found <= limit ? found : limit + 1;
+        }
+        t += r + 1;
+        y -= r + 1;
+      }
+    }
+    return limit + 1;
+  }
+}
+
+// The walk with its inward step (InX, InY) and lateral step (LatX, LatY)
+// fixed at compile time; the same decisions as walk_any().
+template <int InX, int InY, int LatX, int LatY>
+bool BlockOccupancy::walk_fixed(const WalkSpec& s, const NodeProbe& nodes,
+                                std::vector<Vertex>* corners, Vertex& end) {
+  constexpr bool kSideways = InX != LatX || InY != LatY;
+  constexpr int kInAxis = InX != 0 ? 0 : 1, kInSign = InX + InY;
+  constexpr int kLatAxis = LatX != 0 ? 0 : 1, kLatSign = LatX + LatY;
+  const Vertex in(InX, InY), lat(LatX, LatY);
+  const Vertex target = s.target;
+  enum { kNone, kLateral, kInward } prev = kNone;
+  Vertex p = s.start;
+  if (s.mark) claim(p.x, p.y);
+  bool at_node = nodes.unrouted_at(p.x, p.y);
+  for (;;) {
+    if (at_node) {
+      if (corners) corners->push_back(p);
+      end = p;
+      return true;
+    }
+    const bool lateral =
+        kSideways && p.x != target.x && p.y != target.y && is_free(p.x + LatX, p.y + LatY);
+    if (!lateral && !is_free(p.x + InX, p.y + InY)) return false;
+    if (corners && prev != (lateral ? kLateral : kInward)) corners->push_back(p);
+    prev = lateral ? kLateral : kInward;
+    int64_t len;
+    if (kSideways && lateral) {
+      const int pos = kLatAxis == 0 ? p.x : p.y, goal = kLatAxis == 0 ? target.x : target.y;
+      len = std::min(kReach, int64_t(goal - pos) * kLatSign);
+      len = std::min(len, 1 + scan_t<kLatAxis, kLatSign, true>(p.x + 2 * LatX, p.y + 2 * LatY,
+                                                                len - 1));
+      int64_t node = node_along(p, lat, len, nodes);
+      at_node = node <= len;
+      len = std::min(len, node);
+      if (s.mark) claim_line(p + lat, lat, len);
+      p = step(p, lat, len);
+    } else {
+      len = kReach;
+      const int lat_pos = kLatAxis == 0 ? p.x : p.y, lat_goal = kLatAxis == 0 ? target.x : target.y;
+      if (kSideways && lat_pos != lat_goal) {
+        const int sx = p.x + LatX, sy = p.y + LatY;
+        int64_t t = 1 + scan_t<kInAxis, kInSign, false>(sx + InX, sy + InY, len - 1);
+        const int in_goal = kInAxis == 0 ? target.x : target.y;
+        const int in_pos = kInAxis == 0 ? p.x : p.y;
+        if (t <= len && in_pos + kInSign * t == in_goal)
+          t = t + 1 + scan_t<kInAxis, kInSign, false>(sx + int(t + 1) * InX, sy + int(t + 1) * InY,
+                                                      len - t - 1);
+        len = std::min(len, t);
+      }
+      len = std::min(len, 1 + scan_t<kInAxis, kInSign, true>(p.x + 2 * InX, p.y + 2 * InY, len - 1));
+      int64_t node = node_along(p, in, len, nodes);
+      at_node = node <= len;
+      len = std::min(len, node);
+      if (s.mark) claim_line(p + in, in, len);
+      p = step(p, in, len);
+    }
+  }
+}
+
 bool BlockOccupancy::walk(const WalkSpec& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
                           Vertex& end) {
-  enum { kNone, kLateral, kInward } prev = kNone;
-  const bool sideways = s.lat.x != s.in.x || s.lat.y != s.in.y;
   if (nodes.k != k_) {
     k_ = nodes.k;
     k_magic_ = ~uint64_t(0) / uint64_t(k_) + 1;
   }
+  const Vertex in = s.in, lat = s.lat;
+  // The solver starts walks on the top and left edges only.
+  if (in.x == 0 && in.y == 1) {
+    if (lat.x == 1) return walk_fixed<0, 1, 1, 0>(s, nodes, corners, end);
+    if (lat.x == -1) return walk_fixed<0, 1, -1, 0>(s, nodes, corners, end);
+    if (lat.y == 1) return walk_fixed<0, 1, 0, 1>(s, nodes, corners, end);
+  } else if (in.x == 1 && in.y == 0) {
+    if (lat.y == 1) return walk_fixed<1, 0, 0, 1>(s, nodes, corners, end);
+    if (lat.y == -1) return walk_fixed<1, 0, 0, -1>(s, nodes, corners, end);
+    if (lat.x == 1) return walk_fixed<1, 0, 1, 0>(s, nodes, corners, end);
+  }
+  return walk_any(s, nodes, corners, end);
+}
+
+bool BlockOccupancy::walk_any(const WalkSpec& s, const NodeProbe& nodes,
+                              std::vector<Vertex>* corners, Vertex& end) {
+  enum { kNone, kLateral, kInward } prev = kNone;
+  const bool sideways = s.lat.x != s.in.x || s.lat.y != s.in.y;
   Vertex p = s.start;
   if (s.mark) claim(p.x, p.y);
   // Run ends are node-tested by the run itself, so only the start needs it.

@@ -63,6 +63,13 @@ class BlockOccupancy final : public Occupancy {
     }
   }
   void unmap();
+  template <int Axis, int Sign, bool WantOccupied>
+  int64_t scan_t(int x, int y, int64_t limit) const;
+  template <int InX, int InY, int LatX, int LatY>
+  bool walk_fixed(const WalkSpec& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
+                  Vertex& end);
+  bool walk_any(const WalkSpec& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
+                Vertex& end);
   int64_t scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const;
   int64_t scan_y(int x, int y, int sign, bool want_occupied, int64_t limit) const;
   int64_t node_along(Vertex p, Vertex d, int64_t limit, const NodeProbe& nodes) const;
