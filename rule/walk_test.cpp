@@ -167,3 +167,26 @@ TEST(Fan, StartsAlternateAroundTheColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table entries beyond the node counts hold UNROUTED, so a walk can
+// meet one on the grid's far edge; a probe reports it, but a marking walk
+// has no route to give it and counts as failed.
+TEST(EdgeWalk, SpareTableEntryIsNoRoute) {
+  for (RuleEngine engine : {RuleEngine::reference, RuleEngine::fast}) {
+    auto r = prepared(3, 3, 2, engine);
+    Vertex target(8, 8);
+    ASSERT_TRUE(r->rule1(target, Vertex(8, 0), 0, 0));
+    EXPECT_EQ(target.x, 8);
+    EXPECT_EQ(target.y, 2);
+    target = Vertex(8, 8);
+    EXPECT_FALSE(r->rule1(target, Vertex(8, 0), 0, 1));
+    EXPECT_EQ(target.x, 8);
+    EXPECT_EQ(target.y, 8);
+    for (const Path& p : r->work_paths) EXPECT_TRUE(p.empty());
+    EXPECT_FALSE(r->occupancy().is_free(8, 2));
+  }
+}
+
+}  // namespace
