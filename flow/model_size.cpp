@@ -11,10 +11,9 @@
 namespace {
 
 // Bytes per graph node: head, cur, level, slot_begin (4 each), the cost
-// search's dist (8), slot labels (4), arc labels of the public search (4),
-// in-queue flag (1), enqueue count (4), ring queue (4), the route walk's
+// search's label (16), enqueue count (4), ring queue (4), the route walk's
 // visit stamps (4) and a Dinic frame (12) at worst-case depth.
-constexpr int64_t kBytesPerGraphNode = 4 * 4 + 8 + 4 + 4 + 1 + 4 + 4 + 4 + 12;
+constexpr int64_t kBytesPerGraphNode = 4 * 4 + 16 + 4 + 4 + 4 + 12;
 // Bytes per arc: the Edge record (24), next (4), its slot (16), the slot's
 // partner and arc (4 each) and arc_slot (4).
 constexpr int64_t kBytesPerArc = 24 + 4 + 16 + 4 + 4 + 4;

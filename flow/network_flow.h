@@ -23,7 +23,7 @@
 // build_model O(G); one Dinic phase O(G + augmenting work); one SPFA search
 // O(k * G) where k is the number of times a node re-enters the queue; the
 // minimum-cost solve runs one search per routed node. Memory: about 56
-// bytes per arc and 61 per graph node, some 700 bytes per grid point
+// bytes per arc and 56 per graph node, some 680 bytes per grid point
 // (model_size.cpp keeps the exact count).
 #pragma once
 
@@ -128,9 +128,9 @@ class RouteNetworkFlowImpl : public Route {
   bool label(int s, int t);
   int augment(int t, int u, int f);
   int max_flow(int s, int t, const StepCallback& step);
-  // Leaves in pre_slot_ the slot by which each node was last improved;
-  // entries of nodes it did not improve are left as they were.
-  int spfa(int s, int t, std::vector<double>& dist, bool find_cycle);
+  // Leaves in label_ each node's distance and the slot by which it was
+  // last improved (-1 if never).
+  int spfa(int s, int t, bool find_cycle);
   Path walk_route(int x, int y, int t);
   void rebuild_paths(int t);
   void push_slot_caps(int k, int d) {
@@ -156,9 +156,14 @@ class RouteNetworkFlowImpl : public Route {
   };
   std::vector<Frame> frames_;
   std::vector<int32_t> queue_;
-  std::vector<uint8_t> in_queue_;
   std::vector<int32_t> enqueued_;
-  std::vector<int32_t> pre_slot_;
+  // One record per node, so that a relaxation touches one cache line.
+  struct Label {
+    double dist;
+    int32_t via;
+    int32_t queued;
+  };
+  std::vector<Label> label_;
   std::vector<uint32_t> visited_;
   uint32_t visit_stamp_ = 0;
 };
