@@ -66,6 +66,7 @@ struct Row {
   int status;
   const char* out;  // exact standard output, or nullptr to skip
   const char* err;  // a text standard error must contain ("" = must be empty)
+  const char* out_has = nullptr;  // a text standard output must contain
 };
 
 const char kSizeMessage[] = "Please input the size. See ./main -h for more help.\n";
@@ -107,6 +108,18 @@ const Row kRows[] = {
     {"-x 2 -i example.txt -p nodir/r.txt --no-window", 2, "9\n\n", "cannot write route file nodir/r.txt\n"},
     {"-x 1 -y 2000000000 -i example.txt -o big.png --no-window", 2, "9\n\n",
      "cannot make an image of 2000x2000000001000 pixels for big.png\n"},
+    // A single count makes a square array.
+    {"-x 5 --no-window", 0, nullptr, "", "Finished, node_x = 5, node_y = 5, "},
+    {"-y 3 --no-window", 0, nullptr, "", "Finished, node_x = 3, node_y = 3, cost = 21, interval = 2"},
+    {"-x 3 -a flow --no-window", 0, nullptr, "", "Finished, cost = 21.000000\n\n"},
+    {"-x 3 -a decircle --no-window", 0, nullptr, "", "Using decircle backend to compute.\n"},
+    // Beyond the table: the rule backend searches.
+    {"-x 1001 -y 3 --no-window", 0, nullptr, "", "Checking 2 2004x8... True\n"},
+    // Sizes that cannot fit are refused before anything is allocated.
+    {"-x 2147483647 --no-window", 2, nullptr, "beyond the coordinate range", "Using rule-based"},
+    {"-x 100000 --no-window", 2, nullptr, "beyond the coordinate range", "Using rule-based"},
+    {"-x 2147483647 -a flow --no-window", 2, nullptr, "is too large", "Using network flow"},
+    {"-x 700 -a decircle --no-window", 2, nullptr, "is too large", "Using decircle"},
 };
 
 TEST_F(CliTest, Table) {
@@ -115,6 +128,9 @@ TEST_F(CliTest, Table) {
     EXPECT_EQ(r.status, row.status) << row.args;
     if (row.out) {
       EXPECT_EQ(r.out, row.out) << row.args;
+    }
+    if (row.out_has) {
+      EXPECT_NE(r.out.find(row.out_has), std::string::npos) << row.args << "\nstdout: " << r.out;
     }
     if (row.err[0] == '\0') {
       EXPECT_EQ(r.err, "") << row.args;
