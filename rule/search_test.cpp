@@ -67,18 +67,38 @@ TEST(IntervalSearch, WindowNeverBelowOne) {
 }
 
 TEST(IntervalSearch, PrintsEveryProbeAndTakesTheSmallestPass) {
-  // The table has no entry here, so the search runs (3x3: window 1..11).
+  // 601 x 3 lies beyond the table, so the search runs over the window 1..7.
+  ASSERT_EQ(route_table_interval(601, 3), 0);
   RouteRuleBasedImpl r(RuleEngine::reference);
-  r.set_node(3, 3);
+  r.set_node(601, 3);
   OutputCapture out;
   r.set_output(out.file());
   r.compute_grid_size();
-  if (route_table_interval(3, 3) != 0) GTEST_SKIP() << "interval table filled";
-  EXPECT_EQ(out.text(),
-            "Checking 6 24x24... True\nChecking 3 12x12... True\n"
-            "Checking 2 8x8... True\nChecking 1 4x4... False\n");
-  EXPECT_EQ(r.max_x, 8);
-  EXPECT_EQ(r.grid_y, 9);
+  // Replay the bisection with a second solver to know each probe's answer.
+  std::string expected;
+  int lo = 1, hi = 7;
+  while (lo < hi) {
+    int mid = (lo + hi) >> 1;
+    RouteRuleBasedImpl probe(RuleEngine::reference);
+    probe.set_node(601, 3);
+    bool ok = probe.check_d(mid);
+    expected += "Checking " + std::to_string(mid) + " " + std::to_string(602 * mid) + "x" +
+                std::to_string(4 * mid) + "..." + (ok ? " True\n" : " False\n");
+    if (ok)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  EXPECT_EQ(out.text(), expected);
+  EXPECT_EQ(r.max_x, 602 * hi);
+  EXPECT_EQ(r.grid_y, 4 * hi + 1);
+  // The interval found routes the two checked quadrants, one less does not.
+  RouteRuleBasedImpl check(RuleEngine::reference);
+  check.set_node(601, 3);
+  EXPECT_TRUE(check.check_d(hi));
+  if (hi > 1) {
+    EXPECT_FALSE(check.check_d(hi - 1));
+  }
 }
 
 TEST(IntervalSearch, CheckAtAGivenInterval) {

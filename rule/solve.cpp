@@ -24,6 +24,9 @@ bool RouteRuleBasedImpl::getans() {
   }
   save(1);
   flip_x();
+  // When both remaining quadrants are copies, the frame has done its work:
+  // give its memory back before the copies double the routes.
+  if (quad_count[0] == quad_count[3] && quad_count[2] == quad_count[1]) occ_->release();
   if (quad_count[0] == quad_count[3]) {
     copy_symm(0);
   } else {
