@@ -75,10 +75,14 @@ void sweep(int lo, int hi) {
 TEST(EngineDiff, ArraysUpTo20) { sweep(1, 20); }
 TEST(EngineDiff, ArraysUpTo28) { sweep(21, 28); }
 TEST(EngineDiff, ArraysUpTo34) { sweep(29, 34); }
-TEST(EngineDiff, ArraysUpTo40) { sweep(35, 40); }
+TEST(EngineDiff, ArraysUpTo37) { sweep(35, 37); }
+TEST(EngineDiff, ArraysUpTo40) { sweep(38, 40); }
 
-TEST(EngineDiff, BatchRowsThreeToSixty) {
-  EXPECT_EQ(batch_text(3, 60, RuleEngine::fast), batch_text(3, 60, RuleEngine::reference));
+TEST(EngineDiff, BatchRowsThreeTo50) {
+  EXPECT_EQ(batch_text(3, 50, RuleEngine::fast), batch_text(3, 50, RuleEngine::reference));
+}
+TEST(EngineDiff, BatchRows51To60) {
+  EXPECT_EQ(batch_text(51, 60, RuleEngine::fast), batch_text(51, 60, RuleEngine::reference));
 }
 
 TEST(EngineDiff, StepCallbacksAndTheSearch) {
