@@ -1,4 +1,5 @@
 // The arc store: paired arcs in one vector, newest-first lists per node.
+#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
@@ -54,9 +55,9 @@ void RouteNetworkFlowImpl::index_arcs() {
   for (size_t e = 0; e < arcs; ++e) {
     const Edge& a = edges[e];
     const size_t k = size_t(arc_slot[e]);
-    const float cost = float(a.cost);
-    if (double(cost) != a.cost && !std::isnan(a.cost))
+    if (!(std::fabs(a.cost) <= double(FLT_MAX)) || double(float(a.cost)) != a.cost)
       throw std::invalid_argument("arc cost not exactly representable as float");
+    const float cost = float(a.cost);
     slots[k] = Slot{a.to, a.cap, edges[e ^ 1].cap, cost};
     slot_rev[k] = arc_slot[e ^ 1];
     slot_arc[k] = int32_t(e);
