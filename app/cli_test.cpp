@@ -113,6 +113,13 @@ const Row kRows[] = {
     {"-y 3 --no-window", 0, nullptr, "", "Finished, node_x = 3, node_y = 3, cost = 21, interval = 2"},
     {"-x 3 -a flow --no-window", 0, nullptr, "", "Finished, cost = 21.000000\n\n"},
     {"-x 3 -a decircle --no-window", 0, nullptr, "", "Using decircle backend to compute.\n"},
+    // Steps are displayed (here: their cost lines) even without the final
+    // window; one line tells that no window can be shown.
+    {"-x 3 --show-step --no-window", 0,
+     "Using rule-based backend to compute.\nFound grid size: 8x8\n\r1/4 done\r2/4 done\r3/4 done"
+     "\r4/4 done\rPaused, cost = 8.000000\rPaused, cost = 19.000000\rPaused, cost = 21.000000"
+     "\rFinished, node_x = 3, node_y = 3, cost = 21, interval = 2, nodesum = 20\n\n",
+     "no display available: windows are not shown\n"},
     // Beyond the table: the rule backend searches.
     {"-x 1001 -y 3 --no-window", 0, nullptr, "", "Checking 2 2004x8... True\n"},
     // Sizes that cannot fit are refused before anything is allocated.
