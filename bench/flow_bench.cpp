@@ -21,7 +21,8 @@
 namespace {
 
 struct Measure {
-  double seconds = 0;
+  double seconds = 0;      // wall clock, as the run saw it
+  double cpu_seconds = 0;  // the child's user + system time
   double value = 0;  // total length, or flow value
   double peak_mb = 0;
   double bytes_per_point = 0;
@@ -61,6 +62,8 @@ Measure in_child(Work work, double grid_points) {
     m.seconds = r.first;
     m.value = r.second;
   }
+  m.cpu_seconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   m.peak_mb = double(usage.ru_maxrss) / 1024.0;
   m.bytes_per_point = double(usage.ru_maxrss) * 1024.0 / grid_points;
   return m;
@@ -152,6 +155,7 @@ void run_case(benchmark::State& state, const std::string& name, Work work) {
     m = in_child([&] { return work(n, k); }, points);
     state.SetIterationTime(m.seconds);
   }
+  state.counters["cpu_s"] = m.cpu_seconds;
   state.counters["peak_MB"] = m.peak_mb;
   state.counters["bytes/point"] = m.bytes_per_point;
   state.counters["value"] = m.value;
@@ -180,29 +184,33 @@ BENCHMARK(BM_LemonCostScaling)->Apply([](benchmark::internal::Benchmark* b) { si
 BENCHMARK(BM_Decircle)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, true); });
 BENCHMARK(BM_LemonPreflow)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, true); });
 
+// Times in the summary are CPU seconds of each child: on a shared machine
+// the wall clock measures the neighbours as much as the solver.
 void print_summary() {
   auto get = [](const std::string& name, int n) {
     auto it = results.find({name, n});
     return it == results.end() ? Measure{} : it->second;
   };
-  std::printf("\n%6s %6s | %9s %9s %7s %9s | %9s %9s %7s | %9s %11s\n", "array", "grid", "flow s",
-              "cs s", "ratio", "lengths", "dinic s", "preflow s", "ratio", "peak MB", "bytes/point");
+  auto ratio = [](const Measure& ours, const Measure& lemon) {
+    return lemon.cpu_seconds > 0 ? ours.cpu_seconds / lemon.cpu_seconds : 0.0;
+  };
+  std::printf("\nCPU seconds; ratio = ours / LEMON; lengths: total route length against"
+              " CostScaling's optimum.\n");
+  std::printf("%7s %5s | %8s %8s %6s %7s | %8s %8s %6s | %8s %8s %11s\n", "array", "grid", "flow",
+              "costscal", "ratio", "lengths", "decircle", "preflow", "ratio", "peak MB",
+              "LEMON MB", "bytes/point");
   for (const auto& s : kSizes) {
     const int n = s[0], side = grid_side(n, s[1]);
     Measure f = get("flow", n), cs = get("costscaling", n);
     Measure d = get("decircle", n), pf = get("preflow", n);
-    if (f.seconds == 0 && d.seconds == 0) continue;
-    const Measure& mem = f.seconds > 0 ? f : d;
-    char lengths[32] = "-";
-    if (f.seconds > 0)
-      std::snprintf(lengths, sizeof lengths, "%s", f.value == cs.value ? "equal" : "DIFFER");
-    std::printf("%3dx%-3d %6d | %9.2f %9.2f %7.2f %9s | %9.2f %9.2f %7.2f | %9.1f %11.0f\n", n, n,
-                side, f.seconds, cs.seconds, cs.seconds > 0 ? f.seconds / cs.seconds : 0.0, lengths,
-                d.seconds, pf.seconds, pf.seconds > 0 ? d.seconds / pf.seconds : 0.0, mem.peak_mb,
-                mem.bytes_per_point);
+    if (f.peak_mb == 0 && d.peak_mb == 0) continue;
+    const Measure& mem = f.peak_mb > 0 ? f : d;
+    const Measure& lemon_mem = cs.peak_mb > 0 ? cs : pf;
+    const char* lengths = f.peak_mb == 0 ? "-" : f.value == cs.value ? "equal" : "DIFFER";
+    std::printf("%3dx%-3d %5d | %8.2f %8.2f %6.2f %7s | %8.2f %8.2f %6.2f | %8.1f %8.1f %11.0f\n",
+                n, n, side, f.cpu_seconds, cs.cpu_seconds, ratio(f, cs), lengths, d.cpu_seconds,
+                pf.cpu_seconds, ratio(d, pf), mem.peak_mb, lemon_mem.peak_mb, mem.bytes_per_point);
   }
-  std::printf("ratio = ours / LEMON; lengths compares the total route length with CostScaling's"
-              " optimum.\n");
 }
 
 }  // namespace
