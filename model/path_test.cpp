@@ -5,21 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "model/test_routes.h"
+
 namespace {
-
-Path make(std::initializer_list<Vertex> points) {
-  Path p;
-  for (const Vertex& v : points) p.append(v);
-  return p;
-}
-
-std::vector<std::pair<int, int>> coords(const Path& p) {
-  std::vector<std::pair<int, int>> out;
-  for (const Vertex& v : p) out.emplace_back(v.x, v.y);
-  return out;
-}
-
-using Coords = std::vector<std::pair<int, int>>;
 
 TEST(VertexTest, ComponentwiseArithmeticAndInequality) {
   Vertex a(3, -2), b(1, 5);
@@ -46,28 +34,28 @@ TEST(PathAppendTest, MergesCollinearPoints) {
       {{{0, 0}, {1, 1}, {2, 2}, {2, 3}}, {{0, 0}, {2, 2}, {2, 3}}},  // diagonal runs merge
       {{{4, 4}, {5, 4}, {5, 6}, {5, 6}}, {{4, 4}, {5, 4}, {5, 6}}},  // repeated end changes nothing
   };
-  for (const Case& c : cases) EXPECT_EQ(coords(make(c.in)), c.out);
+  for (const Case& c : cases) EXPECT_EQ(coords(make_path(c.in)), c.out);
 }
 
 TEST(PathAppendTest, ProductsDoNotOverflowOnLargeGrids) {
   // On a 105,777-point grid the cross products exceed 32 bits; a wrapped
   // product must not merge a point that is off the line.
-  Path p = make({{0, 0}, {100000, 100000}});
+  Path p = make_path({{0, 0}, {100000, 100000}});
   p.append(Vertex(100000, 100000 + 42950));  // off the diagonal
   EXPECT_EQ(p.size(), 3u);
-  Path q = make({{0, 0}, {70000, 0}, {70000, 70000}});
+  Path q = make_path({{0, 0}, {70000, 0}, {70000, 70000}});
   q.append(Vertex(0, 70000 + 61360));
   EXPECT_EQ(q.size(), 4u);
 }
 
 TEST(PathAppendTest, AppendDistanceFollowsLastSegment) {
-  Path v = make({{0, 0}, {0, 2}});
+  Path v = make_path({{0, 0}, {0, 2}});
   EXPECT_TRUE(v.append(3));
   EXPECT_EQ(coords(v), (Coords{{0, 0}, {0, 2}, {0, 5}}));
-  Path h = make({{0, 0}, {2, 0}});
+  Path h = make_path({{0, 0}, {2, 0}});
   EXPECT_TRUE(h.append(3));
   EXPECT_EQ(coords(h), (Coords{{0, 0}, {2, 0}, {5, 0}}));
-  Path one = make({{1, 1}});
+  Path one = make_path({{1, 1}});
   EXPECT_FALSE(one.append(3));
   EXPECT_EQ(one.size(), 1u);
 }
@@ -76,12 +64,12 @@ TEST(PathTest, RemoveAndLength) {
   Path empty;
   EXPECT_FALSE(empty.remove());
   EXPECT_EQ(empty.length(), 0.0);
-  Path p = make({{0, 0}, {0, 3}, {1, 3}});
+  Path p = make_path({{0, 0}, {0, 3}, {1, 3}});
   EXPECT_EQ(p.length(), 4.0);
   EXPECT_TRUE(p.remove());
   EXPECT_EQ(coords(p), (Coords{{0, 0}, {0, 3}}));
-  EXPECT_DOUBLE_EQ(make({{0, 0}, {2, 2}}).length(), 2.8284271247461903);
-  EXPECT_EQ(make({{3, 3}}).length(), 0.0);
+  EXPECT_DOUBLE_EQ(make_path({{0, 0}, {2, 2}}).length(), 2.8284271247461903);
+  EXPECT_EQ(make_path({{3, 3}}).length(), 0.0);
 }
 
 }  // namespace

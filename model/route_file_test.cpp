@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/test_routes.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,25 +10,6 @@
 #include "model/route.h"
 
 namespace {
-
-class FixedRoute : public Route {
- public:
-  void compute(StepCallback) override {}
-};
-
-Path make(std::initializer_list<Vertex> points) {
-  Path p;
-  for (const Vertex& v : points) p.append(v);
-  return p;
-}
-
-using Coords = std::vector<std::pair<int, int>>;
-
-Coords coords(const Path& p) {
-  Coords out;
-  for (const Vertex& v : p) out.emplace_back(v.x, v.y);
-  return out;
-}
 
 const char kWorkedExampleFile[] =
     "width 0.15\n"
@@ -42,8 +25,8 @@ const char kWorkedExampleFile[] =
 
 TEST(RouteFileTest, WorkedExample) {
   FixedRoute r;
-  r.paths = {make({{2, 2}, {2, 0}}), make({{2, 4}, {0, 4}}), make({{4, 2}, {6, 2}}),
-             make({{4, 4}, {5, 4}, {5, 6}})};
+  r.paths = {make_path({{2, 2}, {2, 0}}), make_path({{2, 4}, {0, 4}}), make_path({{4, 2}, {6, 2}}),
+             make_path({{4, 4}, {5, 4}, {5, 6}})};
   std::ostringstream out;
   r.print(out);
   EXPECT_EQ(out.str(), kWorkedExampleFile);
@@ -55,15 +38,15 @@ TEST(RouteFileTest, RecordsOfSingleRoutes) {
     std::string text;
   };
   const Case cases[] = {
-      {make({{1, 1}, {1, 0}}), "input 1 1 0.25 1 1 1 0.5\noutput 1 0 0.25 1 0 1 0.5\n"},
-      {make({{-3, 2}, {-3, -4}}), "input -3 2 0.25 -3 2 -3 -1\noutput -3 -4 0.25 -3 -4 -3 -1\n"},
+      {make_path({{1, 1}, {1, 0}}), "input 1 1 0.25 1 1 1 0.5\noutput 1 0 0.25 1 0 1 0.5\n"},
+      {make_path({{-3, 2}, {-3, -4}}), "input -3 2 0.25 -3 2 -3 -1\noutput -3 -4 0.25 -3 -4 -3 -1\n"},
       // Doubles keep six significant digits, switching to exponents.
-      {make({{200001, 0}, {200000, 0}}),
+      {make_path({{200001, 0}, {200000, 0}}),
        "input 200001 0 0.25 200001 0 200000 0\noutput 200000 0 0.25 200000 0 200000 0\n"},
-      {make({{1500000, 3}, {1500000, 0}}),
+      {make_path({{1500000, 3}, {1500000, 0}}),
        "input 1500000 3 0.25 1500000 3 1.5e+06 1.5\noutput 1500000 0 0.25 1500000 0 1.5e+06 1.5\n"},
       // Sums are formed in wide integers, not wrapped.
-      {make({{2147483647, 1}, {2147483647, 0}}),
+      {make_path({{2147483647, 1}, {2147483647, 0}}),
        "input 2147483647 1 0.25 2147483647 1 2.14748e+09 0.5\n"
        "output 2147483647 0 0.25 2147483647 0 2.14748e+09 0.5\n"},
   };
@@ -141,7 +124,7 @@ TEST(PathListTest, MalformedTokensAreRefusedWithoutReadingPastThem) {
 
 TEST(PathListTest, EndOfInputFailsTheStream) {
   std::istringstream in("  \n\t ");
-  Path p = make({{1, 1}, {1, 0}});
+  Path p = make_path({{1, 1}, {1, 0}});
   EXPECT_FALSE(p.read(in));
   EXPECT_TRUE(in.fail());
   EXPECT_TRUE(p.empty());

@@ -2,19 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/test_routes.h"
+
 namespace {
-
-// A route that computes nothing: lets the tests set the solution directly.
-class FixedRoute : public Route {
- public:
-  void compute(StepCallback) override {}
-};
-
-Path make(std::initializer_list<Vertex> points) {
-  Path p;
-  for (const Vertex& v : points) p.append(v);
-  return p;
-}
 
 TEST(RouteGeometryTest, NumberingAndPlacement) {
   FixedRoute r;
@@ -71,7 +61,7 @@ TEST(RouteTest, SetNodeRefusesCountsBelowOneAndKeepsTheGrid) {
   FixedRoute r;
   ASSERT_TRUE(r.set_node(2, 2));
   r.grid_x = r.grid_y = 7;
-  r.paths.push_back(make({{2, 2}, {2, 0}}));
+  r.paths.push_back(make_path({{2, 2}, {2, 0}}));
   EXPECT_FALSE(r.set_node(0, 5));
   EXPECT_FALSE(r.set_node(5, -1));
   EXPECT_EQ(r.node_x, 2);
@@ -88,8 +78,8 @@ TEST(RouteTest, LengthAndNodesum) {
   FixedRoute r;
   EXPECT_EQ(r.length(), 0.0);
   EXPECT_EQ(r.nodesum(), 0);
-  r.paths.push_back(make({{2, 2}, {2, 0}}));
-  r.paths.push_back(make({{4, 4}, {5, 4}, {5, 6}}));
+  r.paths.push_back(make_path({{2, 2}, {2, 0}}));
+  r.paths.push_back(make_path({{4, 4}, {5, 4}, {5, 6}}));
   r.paths.push_back(Path());
   EXPECT_EQ(r.length(), 5.0);
   EXPECT_EQ(r.nodesum(), 5);
@@ -99,13 +89,13 @@ TEST(RouteValidateTest, ReportsSharedPointsAndMissingRoutes) {
   FixedRoute r;
   r.set_node(2, 2);
   r.grid_x = r.grid_y = 7;
-  r.paths = {make({{2, 2}, {2, 0}}), make({{2, 4}, {0, 4}}), make({{4, 2}, {6, 2}}),
-             make({{4, 4}, {5, 4}, {5, 6}})};
+  r.paths = {make_path({{2, 2}, {2, 0}}), make_path({{2, 4}, {0, 4}}), make_path({{4, 2}, {6, 2}}),
+             make_path({{4, 4}, {5, 4}, {5, 6}})};
   testing::internal::CaptureStdout();
   EXPECT_TRUE(r._validate());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-  r.paths = {make({{1, 1}, {1, 0}}), make({{2, 1}, {1, 1}, {1, 0}}), make({{3, 3}})};
+  r.paths = {make_path({{1, 1}, {1, 0}}), make_path({{2, 1}, {1, 1}, {1, 0}}), make_path({{3, 3}})};
   testing::internal::CaptureStdout();
   EXPECT_FALSE(r._validate());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "[2,1] path illegal\n[3,3] : no path\n");
@@ -115,12 +105,12 @@ TEST(RouteValidateTest, ExitPointsMayMeetButCrossingsMayNot) {
   FixedRoute r;
   r.grid_x = r.grid_y = 5;
   // Both end on (0,2): the exit itself is not claimed.
-  r.paths = {make({{2, 2}, {0, 2}}), make({{1, 3}, {1, 2}, {0, 2}})};
+  r.paths = {make_path({{2, 2}, {0, 2}}), make_path({{1, 3}, {1, 2}, {0, 2}})};
   testing::internal::CaptureStdout();
   EXPECT_FALSE(r._validate());  // the second passes (1,2), claimed by the first
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "[1,3] path illegal\n");
   // A route leaving the grid is reported, not walked out of bounds.
-  r.paths = {make({{2, 2}, {2, -3}})};
+  r.paths = {make_path({{2, 2}, {2, -3}})};
   testing::internal::CaptureStdout();
   EXPECT_FALSE(r._validate());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "[2,2] path illegal\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/test_routes.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <cstdio>
@@ -10,23 +12,12 @@
 
 namespace {
 
-class FixedRoute : public Route {
- public:
-  void compute(StepCallback) override {}
-};
-
-Path make(std::initializer_list<Vertex> points) {
-  Path p;
-  for (const Vertex& v : points) p.append(v);
-  return p;
-}
-
 std::shared_ptr<Route> worked_example() {
   auto r = std::make_shared<FixedRoute>();
   r->set_node(2, 2);
   r->grid_x = r->grid_y = 7;
-  r->paths = {make({{2, 2}, {2, 0}}), make({{2, 4}, {0, 4}}), make({{4, 2}, {6, 2}}),
-              make({{4, 4}, {5, 4}, {5, 6}})};
+  r->paths = {make_path({{2, 2}, {2, 0}}), make_path({{2, 4}, {0, 4}}), make_path({{4, 2}, {6, 2}}),
+              make_path({{4, 4}, {5, 4}, {5, 6}})};
   return r;
 }
 
@@ -84,7 +75,7 @@ TEST(VisualizationTest, WorkedExamplePixels) {
 
 TEST(VisualizationTest, UnroutedNodesAndThinLines) {
   auto r = worked_example();
-  r->paths[3] = make({{4, 4}});
+  r->paths[3] = make_path({{4, 4}});
   // 20 pixels across 7 grid points: cell width below 3, thickness 1.
   Visualization v(20, 700);
   v.draw_route(r);
@@ -103,7 +94,7 @@ TEST(VisualizationTest, RoutesEndingInTheCornerCountAsLeftBorder) {
   auto r = std::make_shared<FixedRoute>();
   r->set_node(1, 1);
   r->grid_x = r->grid_y = 7;
-  r->paths = {make({{3, 3}, {0, 0}})};
+  r->paths = {make_path({{3, 3}, {0, 0}})};
   Visualization v(700, 700);
   v.draw_route(r);
   EXPECT_EQ(at(v, 250, 250), kSide);
@@ -120,7 +111,7 @@ TEST(VisualizationTest, SurvivesRoutesThatDoNotMatchTheirCounts) {
   r->node_x = -3;
   v.draw_route(r);
   r->node_x = 2;
-  r->paths = {make({{2, 2}, {2000000000, -2000000000}})};  // far outside
+  r->paths = {make_path({{2, 2}, {2000000000, -2000000000}})};  // far outside
   v.draw_route(r);
   SUCCEED();
 }
@@ -155,7 +146,7 @@ TEST(VisualizationTest, HugeGridsFromAFileAreDrawnQuickly) {
   r->set_node(1, 2);
   r->grid_x = 1400000001;
   r->grid_y = 2100000001;
-  r->paths = {make({{0, 0}, {1400000000, 0}}), make({{0, 700000000}, {0, 2100000000}})};
+  r->paths = {make_path({{0, 0}, {1400000000, 0}}), make_path({{0, 700000000}, {0, 2100000000}})};
   Visualization v(200, 300);
   v.draw_route(r);
   EXPECT_EQ(at(v, 100, 0), kDot);
