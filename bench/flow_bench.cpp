@@ -23,7 +23,7 @@ namespace {
 struct Measure {
   double seconds = 0;      // wall clock, as the run saw it
   double cpu_seconds = 0;  // the child's user + system time
-  double value = 0;  // total length, or flow value
+  double value = 0;        // total length, or flow value
   double peak_mb = 0;
   double bytes_per_point = 0;
 };
@@ -141,7 +141,7 @@ std::pair<double, double> solve_preflow(int n, int k) {
   auto start = std::chrono::steady_clock::now();
   LemonNetwork net(n, k);
   lemon::Preflow<LemonNetwork::Graph, LemonNetwork::Graph::ArcMap<int>> pf(net.g, net.cap, net.s,
-                                                                          net.t);
+                                                                           net.t);
   pf.run();
   return {since(start), double(pf.flowValue())};
 }
@@ -194,11 +194,12 @@ void print_summary() {
   auto ratio = [](const Measure& ours, const Measure& lemon) {
     return lemon.cpu_seconds > 0 ? ours.cpu_seconds / lemon.cpu_seconds : 0.0;
   };
-  std::printf("\nCPU seconds; ratio = ours / LEMON; lengths: total route length against"
-              " CostScaling's optimum.\n");
+  std::printf(
+      "\nCPU seconds; ratio = ours / LEMON; lengths: total route length against"
+      " CostScaling's optimum.\n");
   std::printf("%7s %5s | %8s %8s %6s %7s | %8s %8s %6s | %8s %8s %11s\n", "array", "grid", "flow",
-              "costscal", "ratio", "lengths", "decircle", "preflow", "ratio", "peak MB",
-              "LEMON MB", "bytes/point");
+              "costscal", "ratio", "lengths", "decircle", "preflow", "ratio", "peak MB", "LEMON MB",
+              "bytes/point");
   for (const auto& s : kSizes) {
     const int n = s[0], side = grid_side(n, s[1]);
     Measure f = get("flow", n), cs = get("costscaling", n);

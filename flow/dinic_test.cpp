@@ -30,7 +30,7 @@ TEST(Dinic, TwoEqualDisjointPathsAreOnePhase) {
 TEST(Dinic, FindsTheMaximumWithLargerCapacities) {
   RouteNetworkFlowImpl g(false);
   g.init_graph(6);
-  const int arcs[][3] = {{1, 2, 16}, {1, 3, 13}, {2, 3, 10}, {3, 2, 4}, {2, 4, 12},
+  const int arcs[][3] = {{1, 2, 16}, {1, 3, 13}, {2, 3, 10}, {3, 2, 4},  {2, 4, 12},
                          {4, 3, 9},  {3, 5, 14}, {5, 4, 7},  {4, 6, 20}, {5, 6, 4}};
   for (const auto& a : arcs) g.add_edge(a[0], a[1], a[2], 0.0);
   EXPECT_EQ(g.compute_maximum_flow(1, 6, Route::StepCallback()), 23);

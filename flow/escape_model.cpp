@@ -32,10 +32,10 @@ void RouteNetworkFlowImpl::check_model_fits() const {
   // Buffers this object already holds are reused or released first, so
   // they count as available.
   const int64_t own = held(head) + held(next) + held(edges) + held(cur) + held(level) +
-                      held(slots) + held(slot_rev) + held(slot_arc) + held(slot_begin) + held(arc_slot) + held(queue_) + held(label_) +
-                      held(enqueued_) + held(visited_) + held(frames_);
-  check_flow_model_fits(grid_x, grid_y, int64_t(node_x) * node_y,
-                        available_memory_bytes() + own);
+                      held(slots) + held(slot_rev) + held(slot_arc) + held(slot_begin) +
+                      held(arc_slot) + held(queue_) + held(label_) + held(enqueued_) +
+                      held(visited_) + held(frames_);
+  check_flow_model_fits(grid_x, grid_y, int64_t(node_x) * node_y, available_memory_bytes() + own);
 }
 
 void RouteNetworkFlowImpl::build_model(int& s, int& t) {
@@ -61,9 +61,9 @@ void RouteNetworkFlowImpl::build_model(int& s, int& t) {
     make_room(label_, graph);
     make_room(visited_, graph);
   } catch (const std::bad_alloc&) {
-    throw RouteError("Flow model of grid " + std::to_string(grid_x) + "x" +
-                     std::to_string(grid_y) + " is too large: allocating its " +
-                     human_bytes(double(size.bytes)) + " of memory failed.");
+    throw RouteError("Flow model of grid " + std::to_string(grid_x) + "x" + std::to_string(grid_y) +
+                     " is too large: allocating its " + human_bytes(double(size.bytes)) +
+                     " of memory failed.");
   }
   init_graph(t);
 

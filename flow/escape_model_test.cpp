@@ -9,7 +9,8 @@ namespace {
 // The heads of a graph node's arcs in the order the algorithms walk them.
 std::vector<int> walk(const RouteNetworkFlowImpl& g, int u) {
   std::vector<int> to;
-  for (int e = g.head[size_t(u)]; e != 0; e = g.next[size_t(e)]) to.push_back(g.edges[size_t(e)].to);
+  for (int e = g.head[size_t(u)]; e != 0; e = g.next[size_t(e)])
+    to.push_back(g.edges[size_t(e)].to);
   return to;
 }
 
@@ -84,7 +85,8 @@ TEST(EscapeModel, SourceWalksOuterRingFirstByDescendingNode) {
   // 4 x 5: ring 0 (14 nodes), then ring 1 (the inner 2 x 3).
   std::vector<int> order = node_order(4, 5);
   ASSERT_EQ(order.size(), 20u);
-  EXPECT_EQ(std::vector<int>(order.end() - 6, order.end()), (std::vector<int>{13, 12, 11, 8, 7, 6}));
+  EXPECT_EQ(std::vector<int>(order.end() - 6, order.end()),
+            (std::vector<int>{13, 12, 11, 8, 7, 6}));
 }
 
 TEST(EscapeModel, ArcCountMatchesTheSizeEstimate) {

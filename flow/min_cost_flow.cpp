@@ -61,7 +61,8 @@ int RouteNetworkFlowImpl::spfa(int s, int t, bool find_cycle) {
     if (count > kAhead) __builtin_prefetch(&arcs[begin[at(kAhead)]]);
     if (count > kAhead / 2) {
       const int w = at(kAhead / 2);
-      for (int32_t k = begin[w], end = begin[w + 1]; k < end; ++k) __builtin_prefetch(&l[arcs[k].to]);
+      for (int32_t k = begin[w], end = begin[w + 1]; k < end; ++k)
+        __builtin_prefetch(&l[arcs[k].to]);
     }
     for (int32_t k = begin[u], end = begin[u + 1]; k < end; ++k) {
       const Slot& a = arcs[k];

@@ -43,7 +43,7 @@ TEST(MinCostFlow, ScratchComesInWithOldContents) {
   std::vector<int> pre = {9, 9, 9};
   EXPECT_EQ(g.shortest_path(1, 3, dist, pre, false), 1);
   ASSERT_EQ(dist.size(), 5u);
-  EXPECT_EQ(dist[3], 0.0);  // a path of zero-cost arcs costs 0.0
+  EXPECT_EQ(dist[3], 0.0);       // a path of zero-cost arcs costs 0.0
   EXPECT_EQ(dist[4], 500000.0);  // unreached: 100000 * n
   EXPECT_EQ(dist[0], 500000.0);
   EXPECT_EQ(pre[0], 9);  // unreached entries keep what they held

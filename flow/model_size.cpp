@@ -1,10 +1,11 @@
 #include "flow/model_size.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "model/route.h"
 

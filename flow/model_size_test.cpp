@@ -1,7 +1,8 @@
+#include "flow/model_size.h"
+
 #include <climits>
 
 #include "flow/flow_test_util.h"
-#include "flow/model_size.h"
 
 namespace {
 

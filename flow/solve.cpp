@@ -12,9 +12,7 @@ std::shared_ptr<Route> get_network_flow_algo() {
   return std::make_shared<RouteNetworkFlowImpl>(false);
 }
 
-std::shared_ptr<Route> get_decircle_algo() {
-  return std::make_shared<RouteNetworkFlowImpl>(true);
-}
+std::shared_ptr<Route> get_decircle_algo() { return std::make_shared<RouteNetworkFlowImpl>(true); }
 
 void RouteNetworkFlowImpl::compute(StepCallback step) {
   compute_grid_size(grid_x, grid_y);

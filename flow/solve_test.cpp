@@ -120,9 +120,10 @@ TEST(Solve, ComputeRunsEndToEnd) {
   std::string out = printed_by([&] { route->compute(Route::StepCallback()); });
   EXPECT_EQ(route->grid_x, 4);
   EXPECT_EQ(route->grid_y, 4);
-  EXPECT_EQ(routes_of(*route), (std::vector<std::string>{"(1,1) (0,1)", "(1,2) (0,2)",
-                                                         "(2,1) (2,0)", "(2,2) (2,3)"}));
-  const std::string tail = "Found grid size 4x4.\nComputing solution...\rFinished, cost = 4.000000\n";
+  EXPECT_EQ(routes_of(*route),
+            (std::vector<std::string>{"(1,1) (0,1)", "(1,2) (0,2)", "(2,1) (2,0)", "(2,2) (2,3)"}));
+  const std::string tail =
+      "Found grid size 4x4.\nComputing solution...\rFinished, cost = 4.000000\n";
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 }
