@@ -120,7 +120,7 @@ int RouteNetworkFlowImpl::max_flow(int s, int t, const StepCallback& step) {
   while (label(s, t)) {
     cur.assign(slot_begin.begin(), slot_begin.end() - 1);
     total += augment(t, s, INT_MAX);
-    do_callback(t, step);
+    show_step(t, step);
   }
   return total;
 }

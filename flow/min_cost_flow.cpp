@@ -110,6 +110,6 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
     }
     cost += sum * d;
     flow += d;
-    do_callback(t, step);
+    show_step(t, step);
   }
 }

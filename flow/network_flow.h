@@ -133,6 +133,8 @@ class RouteNetworkFlowImpl : public Route {
   int spfa(int s, int t, bool find_cycle);
   Path walk_route(int x, int y, int t);
   void rebuild_paths(int t);
+  // do_callback on slots already in step with the arc store.
+  void show_step(int t, const StepCallback& step);
   void push_slot_caps(int k, int d) {
     Slot& a = slots[size_t(k)];
     Slot& r = slots[size_t(slot_rev[size_t(k)])];

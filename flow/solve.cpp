@@ -98,6 +98,11 @@ Path RouteNetworkFlowImpl::walk_route(int x, int y, int t) {
 void RouteNetworkFlowImpl::do_callback(int t, StepCallback step) {
   if (!step) return;
   index_arcs();
+  show_step(t, step);
+}
+
+void RouteNetworkFlowImpl::show_step(int t, const StepCallback& step) {
+  if (!step) return;
   rebuild_paths(t);
   step(this);
 }
