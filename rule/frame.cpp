@@ -47,6 +47,7 @@ void RouteRuleBasedImpl::copy_symm(int q) {
 
 void RouteRuleBasedImpl::load(int q) {
   const int k = interval, cq = node_quad[1][1];
+  forget_probes();
   reset_occupancy();
   for (int i = 1; i <= node_x; ++i)
     for (int j = 1; j <= node_y; ++j)

@@ -101,7 +101,19 @@ class RouteRuleBasedImpl : public Route {
   int bitmap_words() const;
   NodeProbe node_probe() const;
 
+  // The last probe from the top (0) and the left (1) edge, kept until the
+  // next marking walk, which takes its path instead of walking again when
+  // it goes from the same start to the node the probe reached.
+  struct ProbeMemo {
+    bool valid = false;
+    Vertex start, node;
+    std::vector<Vertex> corners;
+  };
+  static bool ends_inward(const std::vector<Vertex>& corners, Vertex in);
+  void forget_probes();
+
   RuleEngine engine_;
+  ProbeMemo memo_[2];
   std::unique_ptr<Occupancy> occ_;
   std::FILE* out_ = stdout;
   std::vector<Vertex> corners_;  // scratch of rule1

@@ -29,11 +29,34 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
   spec.mark = mark != 0;
   corners_.clear();
   Vertex end;
-  if (!occ_->walk(spec, node_probe(), spec.mark ? &corners_ : nullptr, end)) return false;
+  const int edge = start.y == 0 ? 0 : start.x == 0 ? 1 : -1;
   if (!spec.mark) {
+    // A probe from the top or left edge is remembered for the marking walk
+    // that may follow it at once (the balanced step of the quadrant router).
+    ProbeMemo* memo = engine_ == RuleEngine::fast && edge >= 0 ? &memo_[edge] : nullptr;
+    if (memo) memo->corners.clear();
+    bool reached = occ_->walk(spec, node_probe(), memo ? &memo->corners : nullptr, end);
+    if (memo) {
+      memo->valid = reached && ends_inward(memo->corners, spec.in);
+      memo->start = start;
+      memo->node = end;
+    }
+    if (!reached) return false;
     target = end;
     return true;
   }
+  bool replay = edge >= 0 && memo_[edge].valid && !(memo_[edge].start != start) &&
+                !(memo_[edge].node != target);
+  if (replay) {
+    // Same start, target = the node the probe reached, no claim since the
+    // probe: the marking walk takes the probe's path (see ends_inward).
+    corners_.swap(memo_[edge].corners);
+    occ_->claim(start.x, start.y);
+    for (size_t c = 1; c < corners_.size(); ++c) occ_->claim_segment(corners_[c - 1], corners_[c]);
+    end = corners_.back();
+  }
+  forget_probes();
+  if (!replay && !occ_->walk(spec, node_probe(), &corners_, end)) return false;
   int i = end.x / interval, j = end.y / interval;
   int index = node_path[i][j];
   // A spare table entry beyond the node counts has no route to receive: the
@@ -52,6 +75,22 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
     for (auto it = corners_.rbegin(); it != corners_.rend(); ++it) route.append(*it);
   }
   return true;
+}
+
+// A probe aimed at a far target reaches node N by the same path as a walk
+// aimed at N itself when its last run is inward: lateral runs only approach
+// the target, so the probe meets N's column (row) first at the start of that
+// run and N's row (column) only at N; on no other point do the two targets'
+// level tests differ, and there the probe's own decisions already agree.
+bool RouteRuleBasedImpl::ends_inward(const std::vector<Vertex>& corners, Vertex in) {
+  if (corners.size() < 2) return false;
+  Vertex a = corners[corners.size() - 2], b = corners.back();
+  return in.x != 0 ? a.y == b.y : a.x == b.x;
+}
+
+void RouteRuleBasedImpl::forget_probes() {
+  memo_[0].valid = false;
+  memo_[1].valid = false;
 }
 
 int RouteRuleBasedImpl::rule2(tri t, int a, int stage, int count, int parity) {

@@ -74,6 +74,7 @@ void RouteRuleBasedImpl::refuse_if_too_large(int64_t k) const {
 
 void RouteRuleBasedImpl::init_array() {
   refuse_if_too_large(max_x / (node_x + 1));
+  forget_probes();
   stage_max = 0;
   interval = max_x / (node_x + 1);
   mid_x = (node_x + 1) >> 1;
