@@ -42,6 +42,7 @@ void RouteRuleBasedImpl::copy_symm(int q) {
       Path& to = work_paths[size_t(node_path[mi][mj])];
       to.reserve(to.size() + from.size());
       for (const Vertex& v : from) to.append(Vertex(max_x - v.x, max_y - v.y));
+      heap_.note_growth();
     }
 }
 

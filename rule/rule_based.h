@@ -20,6 +20,7 @@
 
 #include "model/route.h"
 #include "rule/occupancy.h"
+#include "rule/route_heap.h"
 
 enum class RuleEngine { reference, fast };
 
@@ -114,6 +115,7 @@ class RouteRuleBasedImpl : public Route {
 
   RuleEngine engine_;
   ProbeMemo memo_[2];
+  RouteHeap heap_;
   std::unique_ptr<Occupancy> occ_;
   std::FILE* out_ = stdout;
   std::vector<Vertex> corners_;  // scratch of rule1

@@ -138,6 +138,7 @@ void RouteRuleBasedImpl::compute(StepCallback step) {
 
 bool RouteRuleBasedImpl::route_at_grid(StepCallback step) {
   std::fprintf(out_, "Found grid size: %dx%d\n", max_x, max_y);
+  heap_.begin();
   bool routed = getans();
   // The frame is not needed for the copy into paths; give its memory back
   // before the final routes are assembled.

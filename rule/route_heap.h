@@ -1,0 +1,24 @@
+// Huge pages for the heap that holds the route vectors.
+//
+// A large solve stores its routes in hundreds of thousands of small vectors
+// that together reach gigabytes. Faulting that memory in 4 KiB pages costs
+// more than routing it on a virtual machine; in 2 MiB pages it is cheap. The
+// routes come from the ordinary allocator (Path owns a std::vector), so
+// instead of allocating them elsewhere this asks the allocator to grow its
+// heap in large steps and marks every new stretch of heap for huge pages.
+#pragma once
+
+#include <cstddef>
+
+class RouteHeap {
+ public:
+  // Starts watching the heap; makes later growth come in large steps.
+  void begin();
+  // Marks heap that appeared since the last call for huge pages. Cheap when
+  // the heap has not grown.
+  void note_growth();
+
+ private:
+  char* seen_end_ = nullptr;
+  bool active_ = false;
+};
