@@ -10,6 +10,15 @@
 // Indexing. Nodes are counted from 1 here: node (i, j) sits at grid point
 // (i * interval, j * interval); its path index (i - 1) * node_y + (j - 1) is
 // its node id, so finished routes land in `paths` at the right place.
+//
+// Engines. The occupancy and the edge walk sit behind Occupancy: the
+// reference engine visits every grid point, the block engine (the default)
+// works run by run. Both give identical routes, stages and output.
+//
+// Cost: a solve walks every route of two quadrants once (plus the probes of
+// balanced steps); with the block engine a walk costs O(corners + length /
+// 8) word operations. Memory: the frame (one bit per point of a little more
+// than a quarter of the grid) while routing, then the routes themselves.
 #pragma once
 
 #include <cstdint>

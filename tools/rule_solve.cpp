@@ -1,6 +1,7 @@
 // Solves one array with the rule-based solver at a given interval (or the
 // interval the table or the search gives) and prints the solver's lines and
 // the average number of stored points per route. For measuring engines.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
