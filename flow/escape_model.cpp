@@ -3,6 +3,8 @@
 // neighbouring points, a source arc into every node's point and an exit arc
 // from every non-corner border point to the sink. The order in which arcs
 // are added fixes every tie of the later searches.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -19,6 +21,18 @@ void make_room(std::vector<T>& v, size_t n) {
   if (v.capacity() >= n) return;
   std::vector<T>().swap(v);
   v.reserve(n);
+}
+
+// Asks for transparent huge pages over a vector's reserved buffer: the
+// searches touch the graph arrays at random, and with 4 KiB pages most of
+// those touches also miss the TLB. Only whole 2 MiB pages inside the
+// buffer are advised; the kernel may ignore the advice.
+template <class T>
+void advise_huge_pages(const std::vector<T>& v) {
+  const uintptr_t huge = uintptr_t(1) << 21;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(v.data()) + huge - 1) & ~(huge - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(v.data() + v.capacity())) & ~(huge - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 template <class T>
@@ -60,6 +74,13 @@ void RouteNetworkFlowImpl::build_model(int& s, int& t) {
     make_room(queue_, graph);
     make_room(label_, graph);
     make_room(visited_, graph);
+    advise_huge_pages(edges);
+    advise_huge_pages(slots);
+    advise_huge_pages(slot_arc);
+    advise_huge_pages(arc_slot);
+    advise_huge_pages(label_);
+    advise_huge_pages(slot_begin);
+    advise_huge_pages(level);
   } catch (const std::bad_alloc&) {
     throw RouteError("Flow model of grid " + std::to_string(grid_x) + "x" + std::to_string(grid_y) +
                      " is too large: allocating its " + human_bytes(double(size.bytes)) +
