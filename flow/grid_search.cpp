@@ -10,11 +10,34 @@
 void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
   Route::compute_grid_size(gx, gy);
   if (gx == -1) {
-    const int k = search_interval();
-    gx = (node_x + 1) * k + 1;
-    gy = (node_y + 1) * k + 1;
+    const int64_t k = search_interval();
+    const int64_t px = (int64_t(node_x) + 1) * k + 1;
+    const int64_t py = (int64_t(node_y) + 1) * k + 1;
+    if (px > INT_MAX || py > INT_MAX)
+      check_flow_model_fits(px, py, int64_t(node_x) * node_y, 0);  // throws
+    gx = int(px);
+    gy = int(py);
   }
   std::printf("Found grid size %dx%d.\n", gx, gy);
+}
+
+// A probe too large to model is not run: like the untested upper end of
+// the search, it is taken as feasible, so that long strips, whose first
+// probes lie far above their answer, still reach the intervals that fit.
+// If the answer itself cannot be modelled, the solve refuses it.
+bool RouteNetworkFlowImpl::probe_fits(int64_t px, int64_t py) {
+  try {
+    if (px > INT_MAX || py > INT_MAX)
+      check_flow_model_fits(px, py, int64_t(node_x) * node_y, 0);  // throws
+    grid_x = int(px);
+    grid_y = int(py);
+    check_model_fits();
+    return true;
+  } catch (const RouteError&) {
+    std::printf("Skipped %lldx%lld: too large to model, taken as feasible\n", (long long)px,
+                (long long)py);
+    return false;
+  }
 }
 
 int RouteNetworkFlowImpl::search_interval() {
@@ -27,11 +50,10 @@ int RouteNetworkFlowImpl::search_interval() {
       const int64_t mid = (lo + hi) / 2;
       const int64_t px = (int64_t(node_x) + 1) * mid + 1;
       const int64_t py = (int64_t(node_y) + 1) * mid + 1;
-      if (px > INT_MAX || py > INT_MAX)
-        check_flow_model_fits(px, py, int64_t(node_x) * node_y, 0);  // throws
-      grid_x = int(px);
-      grid_y = int(py);
-      check_model_fits();
+      if (!probe_fits(px, py)) {
+        hi = mid;
+        continue;
+      }
       std::printf("Checking %dx%d...", grid_x, grid_y);
       std::fflush(stdout);
       int s, t;

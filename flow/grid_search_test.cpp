@@ -57,6 +57,29 @@ TEST(GridSearch, ComputeGridSizeReportsTheSizeItSettlesOn) {
   }
 }
 
+TEST(GridSearch, ProbesTooLargeToModelAreSkippedAsFeasible) {
+  // Every probe of this strip overflows the graph ids: each is skipped and
+  // taken as feasible, the search settles on interval 1, and the solve's
+  // grid, still beyond int range, is refused instead of wrapping.
+  RouteNetworkFlowImpl route(false);
+  route.set_node(1, 2147483647);
+  route.grid_x = 5;
+  route.grid_y = 6;
+  std::string out;
+  int interval = 0;
+  out = printed_by([&] { interval = route.search_interval(); });
+  EXPECT_EQ(interval, 1);
+  EXPECT_EQ(out.find("Checking"), std::string::npos);
+  const std::string last = "Skipped 3x2147483649: too large to model, taken as feasible\n";
+  ASSERT_GE(out.size(), last.size());
+  EXPECT_EQ(out.substr(out.size() - last.size()), last);
+  EXPECT_EQ(route.grid_x, 5);
+  EXPECT_EQ(route.grid_y, 6);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(route.compute_grid_size(route.grid_x, route.grid_y), RouteError);
+  testing::internal::GetCapturedStdout();
+}
+
 TEST(GridSearch, StandaloneSearchIgnoresTheTable) {
   std::string out;
   int interval = 0;

@@ -54,23 +54,4 @@ TEST(ModelSize, SolverRefusesAnArrayThatCannotFitBeforeBuilding) {
   EXPECT_TRUE(route->edges.empty());
 }
 
-TEST(ModelSize, SearchRefusesCountsWhoseGridLeavesIntRange) {
-  RouteNetworkFlowImpl route(false);
-  route.set_node(INT_MAX, 1);
-  route.grid_x = 7;
-  route.grid_y = 9;
-  bool refused = false;
-  std::string out = printed_by([&] {
-    try {
-      route.search_interval();
-    } catch (const RouteError&) {
-      refused = true;
-    }
-  });
-  EXPECT_TRUE(refused);
-  EXPECT_EQ(out, "");  // refused before its "Checking" line
-  EXPECT_EQ(route.grid_x, 7);
-  EXPECT_EQ(route.grid_y, 9);
-}
-
 }  // namespace

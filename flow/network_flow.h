@@ -82,6 +82,8 @@ class RouteNetworkFlowImpl : public Route {
   // which every node escapes (the upper end untested). Leaves grid_x and
   // grid_y as they were.
   int search_interval();
+  // Sets the grid to a search probe's size when its model fits in memory.
+  bool probe_fits(int64_t px, int64_t py);
 
   // Minimum-cost flow by successive shortest paths (SPFA).
   int shortest_path(int s, int t, std::vector<double>& dist, std::vector<int>& pre,
