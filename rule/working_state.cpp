@@ -56,10 +56,14 @@ void RouteRuleBasedImpl::refuse_if_too_large(int64_t k) const {
                   (long long)nx, (long long)ny, (long long)k, (long long)gx, (long long)gy);
     throw RouteError(line);
   }
-  // A lower bound of what must be held at once: the frame, the four node
-  // tables, and two points for each route in the working and final lists.
+  // A lower bound of what must be held at once: the frame and, while it is
+  // in use, the routes of two quadrants. Routes are staircases of about
+  // 0.42 * n corner points on an n x n array; 0.3 * min(n, m) stays below
+  // that on every shape, so no solve that fits is refused.
   int64_t tables = 4 * (nx + 5) * ((ny + 5) * 4 + 24);
-  int64_t routes = nx * ny * 2 * (int64_t(sizeof(Path)) + 2 * int64_t(sizeof(Vertex)));
+  int64_t nodes = nx * ny;
+  int64_t points = nodes * (int64_t(0.3 * double(std::min(nx, ny))) + 2);
+  int64_t routes = nodes * 2 * int64_t(sizeof(Path)) + points / 2 * int64_t(sizeof(Vertex));
   int64_t need = occ_->frame_bytes(rows, words) + tables + routes;
   int64_t have = physical_memory_bytes();
   if (need > have) {
