@@ -1,5 +1,6 @@
 // The interval search and the batch table of intervals.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "rule/rule_based.h"
@@ -23,10 +24,12 @@ bool RouteRuleBasedImpl::check_d(int k) {
 
 void RouteRuleBasedImpl::search_window(int n, int m, int& est, int& lo, int& hi) {
   const double dn = n, dm = m;
-  est = int(0.586 * dn * dm / (n + m - 5.236) - 2.256);
+  // Sums in 64 bits: the same values, without overflow for absurd counts.
+  const int64_t sum = int64_t(n) + m;
+  est = int(0.586 * dn * dm / (double(sum) - 5.236) - 2.256);
   // An interval below 1 would put nodes on the border (and 0 divides by
   // zero), so the window never reaches below 1.
-  lo = std::max({int(0.5 * dn * dm / double(n + m + 2)), est - 7, 1});
+  lo = std::max({int(0.5 * dn * dm / double(sum + 2)), est - 7, 1});
   hi = std::max(est + 7, lo);
 }
 
