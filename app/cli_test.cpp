@@ -125,6 +125,10 @@ const Row kRows[] = {
     // Sizes that cannot fit are refused before anything is allocated.
     {"-x 2147483647 --no-window", 2, nullptr, "beyond the coordinate range", "Using rule-based"},
     {"-x 100000 --no-window", 2, nullptr, "beyond the coordinate range", "Using rule-based"},
+    {"-x 1 -y 2147483647 --no-window", 2, nullptr, "beyond the coordinate range", "Using rule-based"},
+    {"-x 2147483647 -y 2 --no-window", 2, nullptr, "beyond the coordinate range", "Using rule-based"},
+    {"-x 2 -y 1000000000 --no-window", 2, nullptr, "GiB for its routes, more than", "Using rule-based"},
+    {"-x 2147483647 -y 1 -i example.txt --no-window", 0, "9\n\n", ""},
     {"-x 2147483647 -a flow --no-window", 2, nullptr, "is too large", "Using network flow"},
     {"-x 700 -a decircle --no-window", 2, nullptr, "is too large", "Using decircle"},
 };

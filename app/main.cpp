@@ -4,6 +4,7 @@
 // Exit status: 0 after help, the size message or a finished run; 1 for a
 // command line that cannot be used; 2 when the run fails (input file,
 // memory) or an output could not be written; 255 for an unknown algorithm.
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -125,7 +126,7 @@ int run(int argc, char** argv) {
     std::cout << desc << std::endl;
     return 0;
   }
-  if (s.node_x + s.node_y == 0) {
+  if (int64_t(s.node_x) + s.node_y == 0) {
     std::cout << "Please input the size. See ./main -h for more help." << std::endl;
     return 0;
   }

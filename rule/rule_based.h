@@ -85,6 +85,8 @@ class RouteRuleBasedImpl : public Route {
   // Throws RouteError when the working state for interval k cannot fit in
   // this machine's memory (or its coordinates overflow), before allocating.
   void refuse_if_too_large(int64_t k) const;
+  // The same for the direct routes of arrays two or fewer nodes thick.
+  void refuse_direct_if_too_large() const;
 
   static const Vertex dr[4];
 

@@ -93,6 +93,7 @@ void RouteRuleBasedImpl::collect_paths(const StepCallback& step) {
 }
 
 void RouteRuleBasedImpl::compute_direct() {
+  refuse_direct_if_too_large();
   interval = 1;
   grid_x = node_x + 2;
   grid_y = node_y + 2;

@@ -76,6 +76,29 @@ void RouteRuleBasedImpl::refuse_if_too_large(int64_t k) const {
   }
 }
 
+void RouteRuleBasedImpl::refuse_direct_if_too_large() const {
+  // The direct routes of a thin array: grid node + 2 in each direction, one
+  // two-point route per node and the edge table.
+  int64_t nx = node_x, ny = node_y;
+  char line[256];
+  if (nx + 2 >= INT_MAX || ny + 2 >= INT_MAX) {
+    std::snprintf(line, sizeof line,
+                  "array %lldx%lld needs a grid of %lldx%lld points, beyond the coordinate range",
+                  (long long)nx, (long long)ny, (long long)(nx + 2), (long long)(ny + 2));
+    throw RouteError(line);
+  }
+  const int64_t per_route = int64_t(sizeof(Path)) + 32;  // the path and its two points' block
+  int64_t need = nx * ny * per_route + (nx + 4) * (ny + 4) * int64_t(sizeof(int));
+  int64_t have = physical_memory_bytes();
+  if (need > have) {
+    std::snprintf(line, sizeof line,
+                  "array %lldx%lld needs at least %.1f GiB for its routes, more than the %.1f GiB "
+                  "of this machine",
+                  (long long)nx, (long long)ny, double(need) / (1 << 30), double(have) / (1 << 30));
+    throw RouteError(line);
+  }
+}
+
 void RouteRuleBasedImpl::init_array() {
   refuse_if_too_large(max_x / (node_x + 1));
   forget_probes();
