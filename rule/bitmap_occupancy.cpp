@@ -1,11 +1,13 @@
 #include "rule/bitmap_occupancy.h"
 
 void BitmapOccupancy::reset(int rows, int words) {
+  ++changes_;
   occupied_.assign(size_t(rows), std::vector<uint32_t>(size_t(words), 0u));
   height_ = size_t(words) * 32;
 }
 
 void BitmapOccupancy::release() {
+  ++changes_;
   std::vector<std::vector<uint32_t>>().swap(occupied_);
   height_ = 0;
 }
@@ -16,6 +18,7 @@ bool BitmapOccupancy::is_free(int x, int y) const {
 }
 
 void BitmapOccupancy::claim(int x, int y) {
+  ++changes_;
   if (inside(x, y)) occupied_[x][y >> 5] |= 1u << (y & 31);
 }
 

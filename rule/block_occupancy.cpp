@@ -37,6 +37,7 @@ void BlockOccupancy::unmap() {
 }
 
 void BlockOccupancy::reset(int rows, int words) {
+  ++changes_;
   for (uint32_t tile : dirty_list_) {
     std::memset(words_ + (size_t(tile) << 6), 0, 64 * sizeof(uint64_t));
     dirty_[tile] = 0;
@@ -61,6 +62,7 @@ void BlockOccupancy::reset(int rows, int words) {
 }
 
 void BlockOccupancy::release() {
+  ++changes_;
   unmap();
   width_ = height_ = tiles_y_ = 0;
   std::vector<uint8_t>().swap(dirty_);
@@ -78,55 +80,98 @@ bool BlockOccupancy::is_free(int x, int y) const {
 }
 
 void BlockOccupancy::claim(int x, int y) {
+  ++changes_;
   if (!inside(x, y)) return;
   words_[word_index(x, y)] |= uint64_t(1) << (((y & 7) << 3) | (x & 7));
   touch(tile_of(x, y));
 }
 
-void BlockOccupancy::claim_line(Vertex p, Vertex d, int64_t count) {
-  if (count <= 0) return;
-  Vertex q = step(p, d, count - 1);
-  int lo = std::min(along(p, d), along(q, d)), hi = std::max(along(p, d), along(q, d));
-  int fixed = across(p, d);
-  if (d.x != 0) {
-    if (fixed < 0 || fixed >= height_) return;
-    lo = std::max(lo, 0);
-    hi = std::min(hi, width_ - 1);
-    const int row = (fixed & 7) << 3;
-    for (int x = lo; x <= hi;) {
-      int a = x & 7, b = std::min(7, a + (hi - x));
-      uint64_t bits = (uint64_t((0xFFu << a) & (0xFFu >> (7 - b))) & 0xFF) << row;
-      words_[word_index(x, fixed)] |= bits;
-      touch(tile_of(x, fixed));
-      x += b - a + 1;
+// Claims tile by tile: one dirty mark per tile, then the blocks of the line
+// inside it (consecutive words along y, every eighth word along x).
+void BlockOccupancy::claim_row(int y, int lo, int hi) {
+  ++changes_;
+  if (y < 0 || y >= height_) return;
+  lo = std::max(lo, 0);
+  hi = std::min(hi, width_ - 1);
+  const int row = (y & 7) << 3;
+  const size_t inner = size_t((y >> 3) & 7);
+  for (int x = lo; x <= hi;) {
+    const int last = std::min(hi, x | 63);
+    const size_t tile = tile_of(x, y);
+    touch(tile);
+    uint64_t* w = words_ + (tile << 6) + inner;
+    const int b0 = (x >> 3) & 7, b1 = (last >> 3) & 7;
+    const uint64_t first = (uint64_t(0xFF << (x & 7)) & 0xFF) << row;
+    const uint64_t end = uint64_t(0xFFu >> (7 - (last & 7))) << row;
+    if (b0 == b1) {
+      w[b0 << 3] |= first & end;
+    } else {
+      w[b0 << 3] |= first;
+      for (int b = b0 + 1; b < b1; ++b) w[b << 3] |= uint64_t(0xFF) << row;
+      w[b1 << 3] |= end;
     }
-  } else {
-    if (fixed < 0 || fixed >= width_) return;
-    lo = std::max(lo, 0);
-    hi = std::min(hi, height_ - 1);
-    const uint64_t column = kColumn << (fixed & 7);
-    for (int y = lo; y <= hi;) {
-      int a = y & 7, b = std::min(7, a + (hi - y));
-      uint64_t rows = (~uint64_t(0) << (a << 3)) & (~uint64_t(0) >> ((7 - b) << 3));
-      words_[word_index(fixed, y)] |= column & rows;
-      touch(tile_of(fixed, y));
-      y += b - a + 1;
-    }
+    x = last + 1;
   }
 }
 
+void BlockOccupancy::claim_column(int x, int lo, int hi) {
+  ++changes_;
+  if (x < 0 || x >= width_) return;
+  lo = std::max(lo, 0);
+  hi = std::min(hi, height_ - 1);
+  const uint64_t column = kColumn << (x & 7);
+  const size_t inner = size_t(((x >> 3) & 7) << 3);
+  for (int y = lo; y <= hi;) {
+    const int last = std::min(hi, y | 63);
+    const size_t tile = tile_of(x, y);
+    touch(tile);
+    uint64_t* w = words_ + (tile << 6) + inner;
+    const int b0 = (y >> 3) & 7, b1 = (last >> 3) & 7;
+    const uint64_t first = column & (~uint64_t(0) << ((y & 7) << 3));
+    const uint64_t end = column & (~uint64_t(0) >> ((7 - (last & 7)) << 3));
+    if (b0 == b1) {
+      w[b0] |= first & end;
+    } else {
+      w[b0] |= first;
+      for (int b = b0 + 1; b < b1; ++b) w[b] |= column;
+      w[b1] |= end;
+    }
+    y = last + 1;
+  }
+}
+
+void BlockOccupancy::claim_line(Vertex p, Vertex d, int64_t count) {
+  if (count <= 0) return;
+  Vertex q = step(p, d, count - 1);
+  if (d.x != 0)
+    claim_row(p.y, std::min(p.x, q.x), std::max(p.x, q.x));
+  else
+    claim_column(p.x, std::min(p.y, q.y), std::max(p.y, q.y));
+}
+
 void BlockOccupancy::claim_segment(Vertex a, Vertex b) {
-  int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
-  if (sx == 0 || sy == 0) {
-    Vertex d(sx, sy);
-    if (sx == 0 && sy == 0) d = Vertex(0, 1);
-    claim_line(a, d, int64_t(std::abs(b.x - a.x) + std::abs(b.y - a.y)) + 1);
+  if (a.x == b.x) {
+    claim_column(a.x, std::min(a.y, b.y), std::max(a.y, b.y));
     return;
   }
+  if (a.y == b.y) {
+    claim_row(a.y, std::min(a.x, b.x), std::max(a.x, b.x));
+    return;
+  }
+  int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
   for (Vertex p = a;; p = p + Vertex(sx, sy)) {
     claim(p.x, p.y);
     if (!(p != b)) break;
   }
+}
+
+bool BlockOccupancy::free_after(Vertex a, Vertex b) const {
+  int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
+  if (sx != 0 && sy != 0) return Occupancy::free_after(a, b);
+  int64_t count = int64_t(std::abs(b.x - a.x)) + std::abs(b.y - a.y);
+  if (count == 0) return true;
+  const Vertex d(sx, sy);
+  return scan(a + d, d, true, count - 1) == count;
 }
 
 int64_t BlockOccupancy::scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const {

@@ -38,6 +38,7 @@ class BlockOccupancy final : public Occupancy {
   bool is_free(int x, int y) const override;
   void claim(int x, int y) override;
   void claim_segment(Vertex a, Vertex b) override;
+  bool free_after(Vertex a, Vertex b) const override;
   bool walk(const WalkSpec& spec, const NodeProbe& nodes, std::vector<Vertex>* corners,
             Vertex& end) override;
   int64_t frame_bytes(int64_t rows, int64_t words) const override;
@@ -63,6 +64,9 @@ class BlockOccupancy final : public Occupancy {
     }
   }
   void unmap();
+  // Claim the points lo..hi (clipped to the frame) of one row or column.
+  void claim_row(int y, int lo, int hi);
+  void claim_column(int x, int lo, int hi);
   template <int Axis, int Sign, bool WantOccupied>
   int64_t scan_t(int x, int y, int64_t limit) const;
   template <int InX, int InY, int LatX, int LatY>

@@ -25,7 +25,7 @@ void fill_both(BlockOccupancy& fast, BitmapOccupancy& ref, int rows, int words, 
   }
 }
 
-TEST(BlockOccupancy, AgreesWithTheReferenceOnPointsAndScans) {
+TEST(BlockOccupancy, AgreesWithTheReferenceOnPointsScansAndSegments) {
   std::mt19937 rng(7);
   const Vertex dirs[4] = {Vertex(1, 0), Vertex(-1, 0), Vertex(0, 1), Vertex(0, -1)};
   BlockOccupancy fast;
@@ -54,6 +54,9 @@ TEST(BlockOccupancy, AgreesWithTheReferenceOnPointsAndScans) {
         }
         ASSERT_EQ(fast.scan(p, d, want, limit), expect)
             << "p " << p.x << "," << p.y << " d " << d.x << "," << d.y << " want " << want;
+        Vertex q(p.x + d.x * int(limit), p.y + d.y * int(limit));
+        ASSERT_EQ(fast.free_after(p, q), ref.free_after(p, q))
+            << "p " << p.x << "," << p.y << " to " << q.x << "," << q.y;
       }
     }
 }

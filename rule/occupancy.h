@@ -54,6 +54,16 @@ class Occupancy {
   // Claims every point from a to b inclusive, stepping by the signs of the
   // coordinate differences (straight or 45-degree segments).
   virtual void claim_segment(Vertex a, Vertex b) = 0;
+  // Whether every point of the straight segment from a to b, a itself
+  // excluded, is free. Point by point here; engines may scan faster.
+  virtual bool free_after(Vertex a, Vertex b) const {
+    Vertex d((b.x > a.x) - (b.x < a.x), (b.y > a.y) - (b.y < a.y));
+    for (Vertex p = a; p != b;) {
+      p = p + d;
+      if (!is_free(p.x, p.y)) return false;
+    }
+    return true;
+  }
   // Runs one walk. Returns true when a node was reached and sets `end` to
   // it. When marking, every point entered (the start included) is claimed,
   // also when the walk fails. When `corners` is given it receives the first
@@ -62,4 +72,11 @@ class Occupancy {
                     Vertex& end) = 0;
   // Bytes the frame needs for rows x words, for the memory estimate.
   virtual int64_t frame_bytes(int64_t rows, int64_t words) const = 0;
+
+  // Grows with every reset and claim: an unchanged count means an unchanged
+  // frame.
+  uint64_t changes() const { return changes_; }
+
+ protected:
+  uint64_t changes_ = 0;
 };

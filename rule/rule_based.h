@@ -113,15 +113,20 @@ class RouteRuleBasedImpl : public Route {
   int bitmap_words() const;
   NodeProbe node_probe() const;
 
-  // The last probe from the top (0) and the left (1) edge, kept until the
-  // next marking walk, which takes its path instead of walking again when
-  // it goes from the same start to the node the probe reached.
+  // The last successful probe from the top (0) and the left (1) edge, kept
+  // until the frame is rebuilt. A marking walk from the same start toward
+  // the probe's target, or toward the node it reached when its last run is
+  // inward, takes its path instead of walking again while that path is
+  // still free and its node still unrouted (see replays()).
   struct ProbeMemo {
     bool valid = false;
-    Vertex start, node;
+    bool inward = false;  // the last run is inward (ends_inward)
+    uint64_t changes = 0;  // the frame's change count after the probe
+    Vertex start, target, node;
     std::vector<Vertex> corners;
   };
   static bool ends_inward(const std::vector<Vertex>& corners, Vertex in);
+  bool replays(const ProbeMemo& memo, Vertex start, Vertex target) const;
   void forget_probes();
 
   RuleEngine engine_;

@@ -31,32 +31,32 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
   Vertex end;
   const int edge = start.y == 0 ? 0 : start.x == 0 ? 1 : -1;
   if (!spec.mark) {
-    // A probe from the top or left edge is remembered for the marking walk
-    // that may follow it at once (the balanced step of the quadrant router).
+    // A probe from the top or left edge is remembered for a marking walk
+    // from the same start (the balanced step of the quadrant router).
     ProbeMemo* memo = engine_ == RuleEngine::fast && edge >= 0 ? &memo_[edge] : nullptr;
     if (memo) memo->corners.clear();
     bool reached = occ_->walk(spec, node_probe(), memo ? &memo->corners : nullptr, end);
     if (memo) {
-      memo->valid = reached && ends_inward(memo->corners, spec.in);
+      memo->valid = reached;
+      memo->inward = reached && ends_inward(memo->corners, spec.in);
       memo->start = start;
+      memo->target = target;
       memo->node = end;
+      memo->changes = occ_->changes();
     }
     if (!reached) return false;
     target = end;
     return true;
   }
-  bool replay = edge >= 0 && memo_[edge].valid && !(memo_[edge].start != start) &&
-                !(memo_[edge].node != target);
-  if (replay) {
-    // Same start, target = the node the probe reached, no claim since the
-    // probe: the marking walk takes the probe's path (see ends_inward).
+  if (edge >= 0 && replays(memo_[edge], start, target)) {
     corners_.swap(memo_[edge].corners);
+    memo_[edge].valid = false;
     occ_->claim(start.x, start.y);
     for (size_t c = 1; c < corners_.size(); ++c) occ_->claim_segment(corners_[c - 1], corners_[c]);
     end = corners_.back();
+  } else if (!occ_->walk(spec, node_probe(), &corners_, end)) {
+    return false;
   }
-  forget_probes();
-  if (!replay && !occ_->walk(spec, node_probe(), &corners_, end)) return false;
   int i = end.x / interval, j = end.y / interval;
   int index = node_path[i][j];
   // A spare table entry beyond the node counts has no route to receive: the
@@ -87,6 +87,24 @@ bool RouteRuleBasedImpl::ends_inward(const std::vector<Vertex>& corners, Vertex 
   if (corners.size() < 2) return false;
   Vertex a = corners[corners.size() - 2], b = corners.back();
   return in.x != 0 ? a.y == b.y : a.x == b.x;
+}
+
+// Whether a marking walk from start toward target takes the remembered
+// probe's path. Claims only ever add occupied points and routing only
+// removes unrouted nodes, and a walk's decision at a point depends only on
+// the node test there and on its lateral and inward points, not on the point
+// itself. So while every point the probe entered after its start is still
+// free and its node still unrouted, each decision it made holds again: a
+// step onto a free point stays possible, a lateral point found occupied
+// stays occupied, and no node appears on the way.
+bool RouteRuleBasedImpl::replays(const ProbeMemo& memo, Vertex start, Vertex target) const {
+  if (!memo.valid || memo.start != start) return false;
+  if (memo.target != target && !(memo.inward && !(memo.node != target))) return false;
+  if (!node_probe().unrouted_at(memo.node.x, memo.node.y)) return false;
+  if (memo.changes == occ_->changes()) return true;
+  for (size_t c = 1; c < memo.corners.size(); ++c)
+    if (!occ_->free_after(memo.corners[c - 1], memo.corners[c])) return false;
+  return true;
 }
 
 void RouteRuleBasedImpl::forget_probes() {
