@@ -121,10 +121,14 @@ class RouteRuleBasedImpl : public Route {
   struct ProbeMemo {
     bool valid = false;
     bool inward = false;  // the last run is inward (ends_inward)
-    uint64_t changes = 0;  // the frame's change count after the probe
     Vertex start, target, node;
     std::vector<Vertex> corners;
+    // Bounding boxes (low, high corner) of the routes claimed since the
+    // probe; complete while `known` equals the frame's change count.
+    std::vector<std::pair<Vertex, Vertex>> claimed;
+    uint64_t known = 0;
   };
+  void note_claimed_route(uint64_t before);
   static bool ends_inward(const std::vector<Vertex>& corners, Vertex in);
   bool replays(const ProbeMemo& memo, Vertex start, Vertex target) const;
   void forget_probes();

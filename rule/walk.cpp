@@ -42,12 +42,14 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
       memo->start = start;
       memo->target = target;
       memo->node = end;
-      memo->changes = occ_->changes();
+      memo->claimed.clear();
+      memo->known = occ_->changes();
     }
     if (!reached) return false;
     target = end;
     return true;
   }
+  const uint64_t before = occ_->changes();
   if (edge >= 0 && replays(memo_[edge], start, target)) {
     corners_.swap(memo_[edge].corners);
     memo_[edge].valid = false;
@@ -57,6 +59,7 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
   } else if (!occ_->walk(spec, node_probe(), &corners_, end)) {
     return false;
   }
+  note_claimed_route(before);
   int i = end.x / interval, j = end.y / interval;
   int index = node_path[i][j];
   // A spare table entry beyond the node counts has no route to receive: the
@@ -101,10 +104,44 @@ bool RouteRuleBasedImpl::replays(const ProbeMemo& memo, Vertex start, Vertex tar
   if (!memo.valid || memo.start != start) return false;
   if (memo.target != target && !(memo.inward && !(memo.node != target))) return false;
   if (!node_probe().unrouted_at(memo.node.x, memo.node.y)) return false;
-  if (memo.changes == occ_->changes()) return true;
-  for (size_t c = 1; c < memo.corners.size(); ++c)
-    if (!occ_->free_after(memo.corners[c - 1], memo.corners[c])) return false;
+  // Only segments that meet a route claimed since need a look, when those
+  // routes are all the claims since. A walk's steps keep their signs, so a
+  // route lies in the box of its two ends.
+  const bool known = memo.known == occ_->changes();
+  if (known) {
+    const int x0 = std::min(start.x, memo.node.x), x1 = std::max(start.x, memo.node.x);
+    const int y0 = std::min(start.y, memo.node.y), y1 = std::max(start.y, memo.node.y);
+    bool meets = false;
+    for (const auto& box : memo.claimed)
+      meets |= x0 <= box.second.x && box.first.x <= x1 && y0 <= box.second.y && box.first.y <= y1;
+    if (!meets) return true;
+  }
+  for (size_t c = 1; c < memo.corners.size(); ++c) {
+    const Vertex a = memo.corners[c - 1], b = memo.corners[c];
+    if (known) {
+      const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+      const int y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+      bool meets = false;
+      for (const auto& box : memo.claimed)
+        meets |= x0 <= box.second.x && box.first.x <= x1 && y0 <= box.second.y && box.first.y <= y1;
+      if (!meets) continue;
+    }
+    if (!occ_->free_after(a, b)) return false;
+  }
   return true;
+}
+
+// Records the route just claimed (corners_, start to node; everything the
+// marking walk claimed lies in the box of these two ends) in the remembered
+// probes whose record of claims was complete before it.
+void RouteRuleBasedImpl::note_claimed_route(uint64_t before) {
+  const Vertex a = corners_.front(), b = corners_.back();
+  const Vertex lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
+  for (ProbeMemo& memo : memo_)
+    if (memo.valid && memo.known == before) {
+      memo.claimed.emplace_back(lo, hi);
+      memo.known = occ_->changes();
+    }
 }
 
 void RouteRuleBasedImpl::forget_probes() {

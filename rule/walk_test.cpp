@@ -190,3 +190,62 @@ TEST(EdgeWalk, SpareTableEntryIsNoRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+// A marking walk from a probe's start, toward the probe's target or the node
+// it reached, must come out as a fresh walk would, whatever was claimed
+// since the probe. Nodes (4, 4) and (8, 4) count as routed, so the probe
+// from (10, 0) steps to x = 8 and runs down to node (8, 8).
+TEST(EdgeWalk, MarkingAfterAProbeSeesTheClaimsSince) {
+  struct Case {
+    const char* what;
+    void (*between)(RouteRuleBasedImpl&);
+    bool reached;
+  };
+  const Case cases[] = {
+      {"nothing claimed", [](RouteRuleBasedImpl&) {}, true},
+      {"a point of the path claimed", [](RouteRuleBasedImpl& r) { r.occupancy().claim(8, 6); },
+       false},
+      {"a point beside the path claimed", [](RouteRuleBasedImpl& r) { r.occupancy().claim(9, 6); },
+       true},
+      {"a route claimed across the path",
+       [](RouteRuleBasedImpl& r) {
+         Vertex t(24, 4);
+         ASSERT_TRUE(r.rule1(t, Vertex(0, 3), 1, 1));
+         ASSERT_EQ(t.x, 12);
+       },
+       false},
+      {"a route claimed elsewhere",
+       [](RouteRuleBasedImpl& r) {
+         Vertex t(24, 12);
+         ASSERT_TRUE(r.rule1(t, Vertex(0, 11), 1, 1));
+       },
+       true},
+  };
+  for (const Case& c : cases)
+    for (Vertex mark_target : {Vertex(8, 24), Vertex(8, 8)}) {
+      Points claimed[2];
+      std::vector<Points> routes[2];
+      bool reached[2];
+      for (int e = 0; e < 2; ++e) {
+        auto r = prepared(5, 5, 4, e == 0 ? RuleEngine::reference : RuleEngine::fast);
+        r->node_stage[1][1] = 0;
+        r->node_stage[2][1] = 0;
+        Vertex probe(8, 24);
+        ASSERT_TRUE(r->rule1(probe, Vertex(10, 0), 0, 0));
+        ASSERT_EQ(probe.y, 8);
+        c.between(*r);
+        Vertex target = mark_target;
+        reached[e] = r->rule1(target, Vertex(10, 0), 2, 1);
+        claimed[e] = claimed_points(*r, 25, 40);
+        for (const Path& p : r->work_paths) routes[e].push_back(points_of(p));
+      }
+      EXPECT_EQ(reached[0], c.reached) << c.what;
+      EXPECT_EQ(reached[1], reached[0]) << c.what;
+      EXPECT_EQ(claimed[1], claimed[0]) << c.what;
+      EXPECT_EQ(routes[1], routes[0]) << c.what;
+    }
+}
+
+}  // namespace
