@@ -165,6 +165,21 @@ void BlockOccupancy::claim_segment(Vertex a, Vertex b) {
   }
 }
 
+// One call for a whole route: the row and column claims inline here.
+void BlockOccupancy::claim_path(const std::vector<Vertex>& corners) {
+  if (corners.empty()) return;
+  claim(corners[0].x, corners[0].y);
+  for (size_t c = 1; c < corners.size(); ++c) {
+    const Vertex a = corners[c - 1], b = corners[c];
+    if (a.x == b.x)
+      claim_column(a.x, std::min(a.y, b.y), std::max(a.y, b.y));
+    else if (a.y == b.y)
+      claim_row(a.y, std::min(a.x, b.x), std::max(a.x, b.x));
+    else
+      claim_segment(a, b);
+  }
+}
+
 bool BlockOccupancy::free_after(Vertex a, Vertex b) const {
   int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
   if (sx != 0 && sy != 0) return Occupancy::free_after(a, b);
@@ -329,16 +344,21 @@ int64_t BlockOccupancy::inward_run(Vertex p, const WalkSpec& s, const NodeProbe&
 
 
 // scan() with the direction and the sought state fixed at compile time, for
-// the walks' inner loops. Axis 0 moves along x, 1 along y.
+// the walks' inner loops. Axis 0 moves along x, 1 along y. After the first
+// word the scan is block-aligned, so the next word's index follows from the
+// last one: the neighbouring block in the tile, or the same block position
+// in the neighbouring tile.
 template <int Axis, int Sign, bool WantOccupied>
 inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
   if (Axis == 0) {
     if (y < 0 || y >= height_ || x < 0 || x >= width_) return scan_x(x, y, Sign, WantOccupied, limit);
     const int row = (y & 7) << 3;
+    const size_t tile_step = size_t(tiles_y_) << 6;
+    size_t idx = word_index(x, y);
     int64_t t = 0;
     while (t <= limit) {
       if (x < 0 || x >= width_) return WantOccupied ? t : limit + 1;
-      uint64_t lane = (words_[word_index(x, y)] >> row) & 0xFF;
+      uint64_t lane = (words_[idx] >> row) & 0xFF;
       if (!WantOccupied) lane = ~lane & 0xFF;
       const int c = x & 7;
       if (Sign > 0) {
@@ -356,6 +376,7 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
         }
         t += 8 - c;
         x += 8 - c;
+        idx = (x & 63) == 0 ? idx + tile_step - 56 : idx + 8;
       } else {
         lane &= 0xFFu >> (7 - c);
         if (lane) {
@@ -364,16 +385,18 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
         }
         t += c + 1;
         x -= c + 1;
+        idx = (x & 63) == 63 ? idx - tile_step + 56 : idx - 8;
       }
     }
     return limit + 1;
   } else {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return scan_y(x, y, Sign, WantOccupied, limit);
     const uint64_t column = kColumn << (x & 7);
+    size_t idx = word_index(x, y);
     int64_t t = 0;
     while (t <= limit) {
       if (y < 0 || y >= height_) return WantOccupied ? t : limit + 1;
-      uint64_t w = words_[word_index(x, y)];
+      uint64_t w = words_[idx];
       if (!WantOccupied) w = ~w;
       const int r = y & 7;
       uint64_t m = w & column;
@@ -385,6 +408,7 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
         }
         t += 8 - r;
         y += 8 - r;
+        idx = (y & 63) == 0 ? idx + 57 : idx + 1;
       } else {
         m &= ~uint64_t(0) >> ((7 - r) << 3);
         if (m) {
@@ -393,6 +417,7 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
         }
         t += r + 1;
         y -= r + 1;
+        idx = (y & 63) == 63 ? idx - 57 : idx - 1;
       }
     }
     return limit + 1;

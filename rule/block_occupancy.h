@@ -38,6 +38,7 @@ class BlockOccupancy final : public Occupancy {
   bool is_free(int x, int y) const override;
   void claim(int x, int y) override;
   void claim_segment(Vertex a, Vertex b) override;
+  void claim_path(const std::vector<Vertex>& corners) override;
   bool free_after(Vertex a, Vertex b) const override;
   bool walk(const WalkSpec& spec, const NodeProbe& nodes, std::vector<Vertex>* corners,
             Vertex& end) override;

@@ -54,6 +54,12 @@ class Occupancy {
   // Claims every point from a to b inclusive, stepping by the signs of the
   // coordinate differences (straight or 45-degree segments).
   virtual void claim_segment(Vertex a, Vertex b) = 0;
+  // Claims every point of the path through `corners` (segments as above).
+  virtual void claim_path(const std::vector<Vertex>& corners) {
+    if (corners.empty()) return;
+    claim(corners[0].x, corners[0].y);
+    for (size_t c = 1; c < corners.size(); ++c) claim_segment(corners[c - 1], corners[c]);
+  }
   // Whether every point of the straight segment from a to b, a itself
   // excluded, is free. Point by point here; engines may scan faster.
   virtual bool free_after(Vertex a, Vertex b) const {

@@ -53,8 +53,7 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
   if (edge >= 0 && replays(memo_[edge], start, target)) {
     corners_.swap(memo_[edge].corners);
     memo_[edge].valid = false;
-    occ_->claim(start.x, start.y);
-    for (size_t c = 1; c < corners_.size(); ++c) occ_->claim_segment(corners_[c - 1], corners_[c]);
+    occ_->claim_path(corners_);
     end = corners_.back();
   } else if (!occ_->walk(spec, node_probe(), &corners_, end)) {
     return false;
