@@ -425,43 +425,57 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
 }
 
 // The walk with its inward step (InX, InY) and lateral step (LatX, LatY)
-// fixed at compile time; the same decisions as walk_any().
+// fixed at compile time; the same decisions as walk_any(). A run that ended
+// on a free side point or before an occupied point tells the next decision
+// the state of that point (the run's own claims lie on its line, never
+// there), so the decision does not look it up again.
 template <int InX, int InY, int LatX, int LatY>
 bool BlockOccupancy::walk_fixed(const WalkSpec& s, const NodeProbe& nodes,
                                 std::vector<Vertex>* corners, Vertex& end) {
   constexpr bool kSideways = InX != LatX || InY != LatY;
   constexpr int kInAxis = InX != 0 ? 0 : 1, kInSign = InX + InY;
   constexpr int kLatAxis = LatX != 0 ? 0 : 1, kLatSign = LatX + LatY;
+  enum Known { kUnknown, kFree, kOccupied };
   const Vertex in(InX, InY), lat(LatX, LatY);
   const Vertex target = s.target;
   enum { kNone, kLateral, kInward } prev = kNone;
   Vertex p = s.start;
   if (s.mark) claim(p.x, p.y);
   bool at_node = nodes.unrouted_at(p.x, p.y);
+  Known lat_point = kUnknown, in_point = kUnknown;
   for (;;) {
     if (at_node) {
       if (corners) corners->push_back(p);
       end = p;
       return true;
     }
-    const bool lateral =
-        kSideways && p.x != target.x && p.y != target.y && is_free(p.x + LatX, p.y + LatY);
-    if (!lateral && !is_free(p.x + InX, p.y + InY)) return false;
+    bool lateral = false;
+    if (kSideways && p.x != target.x && p.y != target.y)
+      lateral = lat_point != kUnknown ? lat_point == kFree : is_free(p.x + LatX, p.y + LatY);
+    if (!lateral && (in_point == kOccupied || (in_point == kUnknown && !is_free(p.x + InX, p.y + InY))))
+      return false;
     if (corners && prev != (lateral ? kLateral : kInward)) corners->push_back(p);
     prev = lateral ? kLateral : kInward;
+    lat_point = in_point = kUnknown;
     int64_t len;
     if (kSideways && lateral) {
       const int pos = kLatAxis == 0 ? p.x : p.y, goal = kLatAxis == 0 ? target.x : target.y;
       len = std::min(kReach, int64_t(goal - pos) * kLatSign);
-      len = std::min(len, 1 + scan_t<kLatAxis, kLatSign, true>(p.x + 2 * LatX, p.y + 2 * LatY,
-                                                                len - 1));
-      int64_t node = node_along(p, lat, len, nodes);
+      const int64_t blocked =
+          1 + scan_t<kLatAxis, kLatSign, true>(p.x + 2 * LatX, p.y + 2 * LatY, len - 1);
+      if (blocked <= len) {
+        len = blocked;
+        lat_point = kOccupied;
+      }
+      const int across = kLatAxis == 0 ? p.y : p.x;
+      int64_t node = on_node_line(across) ? node_along(p, lat, len, nodes) : len + 1;
       at_node = node <= len;
       len = std::min(len, node);
       if (s.mark) claim_line(p + lat, lat, len);
       p = step(p, lat, len);
     } else {
       len = kReach;
+      int64_t side = len + 1;
       const int lat_pos = kLatAxis == 0 ? p.x : p.y, lat_goal = kLatAxis == 0 ? target.x : target.y;
       if (kSideways && lat_pos != lat_goal) {
         const int sx = p.x + LatX, sy = p.y + LatY;
@@ -471,12 +485,18 @@ bool BlockOccupancy::walk_fixed(const WalkSpec& s, const NodeProbe& nodes,
         if (t <= len && in_pos + kInSign * t == in_goal)
           t = t + 1 + scan_t<kInAxis, kInSign, false>(sx + int(t + 1) * InX, sy + int(t + 1) * InY,
                                                       len - t - 1);
+        side = t;
         len = std::min(len, t);
       }
-      len = std::min(len, 1 + scan_t<kInAxis, kInSign, true>(p.x + 2 * InX, p.y + 2 * InY, len - 1));
-      int64_t node = node_along(p, in, len, nodes);
+      const int64_t blocked =
+          1 + scan_t<kInAxis, kInSign, true>(p.x + 2 * InX, p.y + 2 * InY, len - 1);
+      len = std::min(len, blocked);
+      const int across = kInAxis == 0 ? p.y : p.x;
+      int64_t node = on_node_line(across) ? node_along(p, in, len, nodes) : len + 1;
       at_node = node <= len;
       len = std::min(len, node);
+      if (len == side) lat_point = kFree;
+      if (len == blocked) in_point = kOccupied;
       if (s.mark) claim_line(p + in, in, len);
       p = step(p, in, len);
     }

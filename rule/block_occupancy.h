@@ -78,6 +78,11 @@ class BlockOccupancy final : public Occupancy {
   int64_t scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const;
   int64_t scan_y(int x, int y, int sign, bool want_occupied, int64_t limit) const;
   int64_t node_along(Vertex p, Vertex d, int64_t limit, const NodeProbe& nodes) const;
+  // Whether a run whose coordinate across it is `across` lies on a node line
+  // (a positive multiple of k; Lemire's test, no division).
+  bool on_node_line(int across) const {
+    return across > 0 && uint64_t(uint32_t(across)) * k_magic_ <= k_magic_ - 1;
+  }
   // Steps of the straight run from p; at_node tells whether it ends on an
   // unrouted node.
   int64_t lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes, bool& at_node) const;
