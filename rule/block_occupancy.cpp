@@ -424,6 +424,84 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
   }
 }
 
+// The side and blocked scans of an inward run in one pass, for runs toward
+// growing coordinates whose side line shares the run's words (the side
+// point's offset inside a block stays within the block). From p, finds the
+// first t >= 1 whose side point p + t * in + lat is free (skipping the point
+// level with the target, at t = skip) and the first t >= 1 whose next point
+// p + (t + 1) * in is occupied. Words are read in order, and an event in a
+// later word is never earlier than one in the current word, so the scan
+// stops at the first word holding either; an event it did not reach is
+// reported as kReach + 1. Points beyond the frame are occupied, never free.
+template <int Axis, int LatSign>
+inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& side,
+                                        int64_t& blocked) const {
+  side = blocked = kReach + 1;
+  if (Axis == 1) {
+    const int c = x & 7, cs = c + LatSign;
+    const uint64_t column = kColumn << c, side_column = kColumn << cs;
+    int yy = y + 1;  // first row looked at
+    size_t idx = word_index(x, yy);
+    int64_t base = 1;  // t of row yy
+    while (base <= kReach + 1) {
+      if (yy >= height_) {
+        blocked = std::min<int64_t>(base - 1, kReach + 1);
+        if (blocked < 1) blocked = kReach + 1;
+        return;
+      }
+      const int r = yy & 7;
+      const uint64_t w = words_[idx];
+      const uint64_t from = ~uint64_t(0) << (r << 3);
+      uint64_t free_side = ~w & side_column & from;
+      if (skip >= base && skip < base + 8 - r) free_side &= ~(uint64_t(1) << (((r + int(skip - base)) << 3) + cs));
+      // The blocked point of t = 1 is p + 2 * in: row yy itself never ends a run.
+      uint64_t occupied = w & column & (base == 1 ? from << 8 : from);
+      if (free_side | occupied) {
+        if (free_side) side = base + (lowest_bit(free_side) >> 3) - r;
+        if (occupied) blocked = base + (lowest_bit(occupied) >> 3) - r - 1;
+        if (side > kReach) side = kReach + 1;
+        if (blocked > kReach) blocked = kReach + 1;
+        return;
+      }
+      base += 8 - r;
+      yy += 8 - r;
+      idx = (yy & 63) == 0 ? idx + 57 : idx + 1;
+    }
+  } else {
+    const int row = (y & 7) << 3, side_row = row + (LatSign << 3);
+    const size_t tile_step = size_t(tiles_y_) << 6;
+    int xx = x + 1;
+    size_t idx = word_index(xx, y);
+    int64_t base = 1;
+    while (base <= kReach + 1) {
+      if (xx >= width_) {
+        blocked = std::min<int64_t>(base - 1, kReach + 1);
+        if (blocked < 1) blocked = kReach + 1;
+        return;
+      }
+      const int c = xx & 7;
+      const uint64_t w = words_[idx];
+      uint32_t from = 0xFFu << c;
+      // Points at or beyond width_ are occupied and never free.
+      const int end = width_ - (xx - c);
+      const uint32_t inside = end < 8 ? (1u << end) - 1 : 0xFFu;
+      uint32_t free_side = uint32_t(~(w >> side_row)) & 0xFF & from & inside;
+      if (skip >= base && skip < base + 8 - c) free_side &= ~(1u << (c + int(skip - base)));
+      uint32_t occupied = ((uint32_t(w >> row) & 0xFF) | (0xFFu & ~inside)) & (base == 1 ? from << 1 : from) & 0xFF;
+      if (free_side | occupied) {
+        if (free_side) side = base + lowest_bit(free_side) - c;
+        if (occupied) blocked = base + lowest_bit(occupied) - c - 1;
+        if (side > kReach) side = kReach + 1;
+        if (blocked > kReach) blocked = kReach + 1;
+        return;
+      }
+      base += 8 - c;
+      xx += 8 - c;
+      idx = (xx & 63) == 0 ? idx + tile_step - 56 : idx + 8;
+    }
+  }
+}
+
 // The walk with its inward step (InX, InY) and lateral step (LatX, LatY)
 // fixed at compile time; the same decisions as walk_any(). A run that ended
 // on a free side point or before an occupied point tells the next decision
@@ -477,6 +555,24 @@ bool BlockOccupancy::walk_fixed(const WalkSpec& s, const NodeProbe& nodes,
       len = kReach;
       int64_t side = len + 1;
       const int lat_pos = kLatAxis == 0 ? p.x : p.y, lat_goal = kLatAxis == 0 ? target.x : target.y;
+      const int across = kInAxis == 0 ? p.y : p.x;
+      const int side_offset = (across & 7) + kLatSign;
+      if (kSideways && kInSign > 0 && lat_pos != lat_goal && side_offset >= 0 && side_offset < 8 &&
+          (kInAxis == 0 ? p.y + LatY < height_ && p.y + LatY >= 0 : p.x + LatX < width_ && p.x + LatX >= 0)) {
+        const int in_goal = kInAxis == 0 ? target.x : target.y;
+        const int in_pos = kInAxis == 0 ? p.x : p.y;
+        int64_t blocked;
+        scan_inward<kInAxis, kLatSign>(p.x, p.y, int64_t(in_goal) - in_pos, side, blocked);
+        len = std::min({len, side, blocked});
+        int64_t node = on_node_line(across) ? node_along(p, in, len, nodes) : len + 1;
+        at_node = node <= len;
+        len = std::min(len, node);
+        if (len == side) lat_point = kFree;
+        if (len == blocked) in_point = kOccupied;
+        if (s.mark) claim_line(p + in, in, len);
+        p = step(p, in, len);
+        continue;
+      }
       if (kSideways && lat_pos != lat_goal) {
         const int sx = p.x + LatX, sy = p.y + LatY;
         int64_t t = 1 + scan_t<kInAxis, kInSign, false>(sx + InX, sy + InY, len - 1);
@@ -491,7 +587,6 @@ bool BlockOccupancy::walk_fixed(const WalkSpec& s, const NodeProbe& nodes,
       const int64_t blocked =
           1 + scan_t<kInAxis, kInSign, true>(p.x + 2 * InX, p.y + 2 * InY, len - 1);
       len = std::min(len, blocked);
-      const int across = kInAxis == 0 ? p.y : p.x;
       int64_t node = on_node_line(across) ? node_along(p, in, len, nodes) : len + 1;
       at_node = node <= len;
       len = std::min(len, node);

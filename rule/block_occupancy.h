@@ -70,6 +70,8 @@ class BlockOccupancy final : public Occupancy {
   void claim_column(int x, int lo, int hi);
   template <int Axis, int Sign, bool WantOccupied>
   int64_t scan_t(int x, int y, int64_t limit) const;
+  template <int Axis, int LatSign>
+  void scan_inward(int x, int y, int64_t skip, int64_t& side, int64_t& blocked) const;
   template <int InX, int InY, int LatX, int LatY>
   bool walk_fixed(const WalkSpec& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
                   Vertex& end);
