@@ -468,7 +468,7 @@ inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& sid
       idx = (yy & 63) == 0 ? idx + 57 : idx + 1;
     }
   } else {
-    const int row = (y & 7) << 3, side_row = row + (LatSign << 3);
+    const int row = (y & 7) << 3, side_row = row + LatSign * 8;
     const size_t tile_step = size_t(tiles_y_) << 6;
     int xx = x + 1;
     size_t idx = word_index(xx, y);

@@ -16,8 +16,9 @@
 // works run by run. Both give identical routes, stages and output.
 //
 // Cost: a solve walks every route of two quadrants once (plus the probes of
-// balanced steps); with the block engine a walk costs O(corners + length /
-// 8) word operations. Memory: the frame (one bit per point of a little more
+// balanced steps, whose paths the marking walks that follow mostly take
+// over after an O(1) check); with the block engine a walk costs O(corners +
+// length / 8) word operations. Memory: the frame (one bit per point of a little more
 // than a quarter of the grid) while routing, then the routes themselves.
 #pragma once
 
