@@ -32,28 +32,28 @@ void BitmapOccupancy::claim_segment(Vertex a, Vertex b) {
   claim(b.x, b.y);
 }
 
-bool BitmapOccupancy::walk(const WalkSpec& spec, const NodeProbe& nodes,
+bool BitmapOccupancy::walk(const WalkPlan& plan, const NodeProbe& nodes,
                            std::vector<Vertex>* corners, Vertex& end) {
   enum { kNone, kLateral, kInward } prev = kNone;
-  Vertex p = spec.start;
-  if (spec.mark) claim(p.x, p.y);
+  Vertex p = plan.start;
+  if (plan.mark) claim(p.x, p.y);
   for (;;) {
     if (nodes.unrouted_at(p.x, p.y)) {
       if (corners) corners->push_back(p);
       end = p;
       return true;
     }
-    Vertex b = p + spec.lat;
-    if (is_free(b.x, b.y) && p.x != spec.target.x && p.y != spec.target.y) {
-      if (spec.mark) claim(b.x, b.y);
+    Vertex b = p + plan.lat;
+    if (is_free(b.x, b.y) && p.x != plan.target.x && p.y != plan.target.y) {
+      if (plan.mark) claim(b.x, b.y);
       if (corners && prev != kLateral) corners->push_back(p);
       prev = kLateral;
       p = b;
       continue;
     }
-    Vertex a = p + spec.in;
+    Vertex a = p + plan.in;
     if (!is_free(a.x, a.y)) return false;
-    if (spec.mark) claim(a.x, a.y);
+    if (plan.mark) claim(a.x, a.y);
     if (corners && prev != kInward) corners->push_back(p);
     prev = kInward;
     p = a;

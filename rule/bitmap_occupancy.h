@@ -17,7 +17,7 @@ class BitmapOccupancy : public Occupancy {
   bool is_free(int x, int y) const override;
   void claim(int x, int y) override;
   void claim_segment(Vertex a, Vertex b) override;
-  bool walk(const WalkSpec& spec, const NodeProbe& nodes, std::vector<Vertex>* corners,
+  bool walk(const WalkPlan& plan, const NodeProbe& nodes, std::vector<Vertex>* corners,
             Vertex& end) override;
   int64_t frame_bytes(int64_t rows, int64_t words) const override;
 

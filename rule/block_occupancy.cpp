@@ -306,7 +306,7 @@ int64_t BlockOccupancy::node_along(Vertex p, Vertex d, int64_t limit, const Node
 
 // Steps of a lateral run from p (where the walk has decided to step
 // sideways) to the first point whose decision is no longer sideways.
-int64_t BlockOccupancy::lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes,
+int64_t BlockOccupancy::lateral_run(Vertex p, const WalkPlan& s, const NodeProbe& nodes,
                                     bool& at_node) const {
   const Vertex d = s.lat;
   // Level with the target across the run: sideways is over there.
@@ -320,7 +320,7 @@ int64_t BlockOccupancy::lateral_run(Vertex p, const WalkSpec& s, const NodeProbe
 
 // Steps of an inward run from p to the first point where the walk reaches a
 // node, may step sideways, or finds its inward point occupied.
-int64_t BlockOccupancy::inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes,
+int64_t BlockOccupancy::inward_run(Vertex p, const WalkPlan& s, const NodeProbe& nodes,
                                    bool& at_node) const {
   const Vertex d = s.in;
   int64_t end = kReach;
@@ -508,7 +508,7 @@ inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& sid
 // the state of that point (the run's own claims lie on its line, never
 // there), so the decision does not look it up again.
 template <int InX, int InY, int LatX, int LatY>
-bool BlockOccupancy::walk_fixed(const WalkSpec& s, const NodeProbe& nodes,
+bool BlockOccupancy::walk_fixed(const WalkPlan& s, const NodeProbe& nodes,
                                 std::vector<Vertex>* corners, Vertex& end) {
   constexpr bool kSideways = InX != LatX || InY != LatY;
   constexpr int kInAxis = InX != 0 ? 0 : 1, kInSign = InX + InY;
@@ -598,7 +598,7 @@ bool BlockOccupancy::walk_fixed(const WalkSpec& s, const NodeProbe& nodes,
   }
 }
 
-bool BlockOccupancy::walk(const WalkSpec& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
+bool BlockOccupancy::walk(const WalkPlan& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
                           Vertex& end) {
   if (nodes.k != k_) {
     k_ = nodes.k;
@@ -618,7 +618,7 @@ bool BlockOccupancy::walk(const WalkSpec& s, const NodeProbe& nodes, std::vector
   return walk_any(s, nodes, corners, end);
 }
 
-bool BlockOccupancy::walk_any(const WalkSpec& s, const NodeProbe& nodes,
+bool BlockOccupancy::walk_any(const WalkPlan& s, const NodeProbe& nodes,
                               std::vector<Vertex>* corners, Vertex& end) {
   enum { kNone, kLateral, kInward } prev = kNone;
   const bool sideways = s.lat.x != s.in.x || s.lat.y != s.in.y;

@@ -40,7 +40,7 @@ class BlockOccupancy final : public Occupancy {
   void claim_segment(Vertex a, Vertex b) override;
   void claim_path(const std::vector<Vertex>& corners) override;
   bool free_after(Vertex a, Vertex b) const override;
-  bool walk(const WalkSpec& spec, const NodeProbe& nodes, std::vector<Vertex>* corners,
+  bool walk(const WalkPlan& plan, const NodeProbe& nodes, std::vector<Vertex>* corners,
             Vertex& end) override;
   int64_t frame_bytes(int64_t rows, int64_t words) const override;
 
@@ -73,9 +73,9 @@ class BlockOccupancy final : public Occupancy {
   template <int Axis, int LatSign>
   void scan_inward(int x, int y, int64_t skip, int64_t& side, int64_t& blocked) const;
   template <int InX, int InY, int LatX, int LatY>
-  bool walk_fixed(const WalkSpec& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
+  bool walk_fixed(const WalkPlan& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
                   Vertex& end);
-  bool walk_any(const WalkSpec& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
+  bool walk_any(const WalkPlan& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
                 Vertex& end);
   int64_t scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const;
   int64_t scan_y(int x, int y, int sign, bool want_occupied, int64_t limit) const;
@@ -87,8 +87,8 @@ class BlockOccupancy final : public Occupancy {
   }
   // Steps of the straight run from p; at_node tells whether it ends on an
   // unrouted node.
-  int64_t lateral_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes, bool& at_node) const;
-  int64_t inward_run(Vertex p, const WalkSpec& s, const NodeProbe& nodes, bool& at_node) const;
+  int64_t lateral_run(Vertex p, const WalkPlan& s, const NodeProbe& nodes, bool& at_node) const;
+  int64_t inward_run(Vertex p, const WalkPlan& s, const NodeProbe& nodes, bool& at_node) const;
 
   uint64_t* words_ = nullptr;  // mapped: fresh pages come zeroed by the OS
   size_t capacity_tiles_ = 0;

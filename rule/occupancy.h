@@ -32,7 +32,7 @@ struct NodeProbe {
 // of precedence: an unrouted node (success); a lateral step `lat` when that
 // point is free and the current point is level with `target` in neither x
 // nor y; an inward step `in` when that point is free; else it fails.
-struct WalkSpec {
+struct WalkPlan {
   Vertex start;
   Vertex in;
   Vertex lat;
@@ -74,7 +74,7 @@ class Occupancy {
   // it. When marking, every point entered (the start included) is claimed,
   // also when the walk fails. When `corners` is given it receives the first
   // point of every straight run and then the node, in walk order.
-  virtual bool walk(const WalkSpec& spec, const NodeProbe& nodes, std::vector<Vertex>* corners,
+  virtual bool walk(const WalkPlan& plan, const NodeProbe& nodes, std::vector<Vertex>* corners,
                     Vertex& end) = 0;
   // Bytes the frame needs for rows x words, for the memory estimate.
   virtual int64_t frame_bytes(int64_t rows, int64_t words) const = 0;

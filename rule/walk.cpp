@@ -21,24 +21,24 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
   else
     d_lat = target.y > start.y ? 0 : target.y < start.y ? 1 : d_in;
 
-  WalkSpec spec;
-  spec.start = start;
-  spec.in = Vertex(0, 0) - dr[d_in];
-  spec.lat = Vertex(0, 0) - dr[d_lat];
-  spec.target = target;
-  spec.mark = mark != 0;
+  WalkPlan plan;
+  plan.start = start;
+  plan.in = Vertex(0, 0) - dr[d_in];
+  plan.lat = Vertex(0, 0) - dr[d_lat];
+  plan.target = target;
+  plan.mark = mark != 0;
   corners_.clear();
   Vertex end;
   const int edge = start.y == 0 ? 0 : start.x == 0 ? 1 : -1;
-  if (!spec.mark) {
+  if (!plan.mark) {
     // A probe from the top or left edge is remembered for a marking walk
     // from the same start (the balanced step of the quadrant router).
     ProbeMemo* memo = engine_ == RuleEngine::fast && edge >= 0 ? &memo_[edge] : nullptr;
     if (memo) memo->corners.clear();
-    bool reached = occ_->walk(spec, node_probe(), memo ? &memo->corners : nullptr, end);
+    bool reached = occ_->walk(plan, node_probe(), memo ? &memo->corners : nullptr, end);
     if (memo) {
       memo->valid = reached;
-      memo->inward = reached && ends_inward(memo->corners, spec.in);
+      memo->inward = reached && ends_inward(memo->corners, plan.in);
       memo->start = start;
       memo->target = target;
       memo->node = end;
@@ -55,7 +55,7 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
     memo_[edge].valid = false;
     occ_->claim_path(corners_);
     end = corners_.back();
-  } else if (!occ_->walk(spec, node_probe(), &corners_, end)) {
+  } else if (!occ_->walk(plan, node_probe(), &corners_, end)) {
     return false;
   }
   note_claimed_route(before);
