@@ -86,32 +86,31 @@ void BlockOccupancy::claim(int x, int y) {
   touch(tile_of(x, y));
 }
 
-// Claims tile by tile: one dirty mark per tile, then the blocks of the line
-// inside it (consecutive words along y, every eighth word along x).
+// Claims block by block. The index of the next word follows from the last
+// one (the neighbouring block of the tile, or the same block position in the
+// neighbouring tile); a tile is marked dirty when the line enters it.
 void BlockOccupancy::claim_row(int y, int lo, int hi) {
   ++changes_;
   if (y < 0 || y >= height_) return;
   lo = std::max(lo, 0);
   hi = std::min(hi, width_ - 1);
+  if (lo > hi) return;
   const int row = (y & 7) << 3;
-  const size_t inner = size_t((y >> 3) & 7);
-  for (int x = lo; x <= hi;) {
-    const int last = std::min(hi, x | 63);
-    const size_t tile = tile_of(x, y);
-    touch(tile);
-    uint64_t* w = words_ + (tile << 6) + inner;
-    const int b0 = (x >> 3) & 7, b1 = (last >> 3) & 7;
-    const uint64_t first = (uint64_t(0xFF << (x & 7)) & 0xFF) << row;
-    const uint64_t end = uint64_t(0xFFu >> (7 - (last & 7))) << row;
-    if (b0 == b1) {
-      w[b0 << 3] |= first & end;
+  const size_t tile_step = size_t(tiles_y_) << 6;
+  size_t idx = word_index(lo, y);
+  touch(idx >> 6);
+  uint64_t lane = (uint64_t(0xFFu << (lo & 7)) & 0xFF) << row;
+  for (int xb = lo >> 3, last = hi >> 3; xb < last;) {
+    words_[idx] |= lane;
+    lane = uint64_t(0xFF) << row;
+    if ((++xb & 7) == 0) {
+      idx += tile_step - 56;
+      touch(idx >> 6);
     } else {
-      w[b0 << 3] |= first;
-      for (int b = b0 + 1; b < b1; ++b) w[b << 3] |= uint64_t(0xFF) << row;
-      w[b1 << 3] |= end;
+      idx += 8;
     }
-    x = last + 1;
   }
+  words_[idx] |= lane & (uint64_t(0xFFu >> (7 - (hi & 7))) << row);
 }
 
 void BlockOccupancy::claim_column(int x, int lo, int hi) {
@@ -119,25 +118,22 @@ void BlockOccupancy::claim_column(int x, int lo, int hi) {
   if (x < 0 || x >= width_) return;
   lo = std::max(lo, 0);
   hi = std::min(hi, height_ - 1);
+  if (lo > hi) return;
   const uint64_t column = kColumn << (x & 7);
-  const size_t inner = size_t(((x >> 3) & 7) << 3);
-  for (int y = lo; y <= hi;) {
-    const int last = std::min(hi, y | 63);
-    const size_t tile = tile_of(x, y);
-    touch(tile);
-    uint64_t* w = words_ + (tile << 6) + inner;
-    const int b0 = (y >> 3) & 7, b1 = (last >> 3) & 7;
-    const uint64_t first = column & (~uint64_t(0) << ((y & 7) << 3));
-    const uint64_t end = column & (~uint64_t(0) >> ((7 - (last & 7)) << 3));
-    if (b0 == b1) {
-      w[b0] |= first & end;
+  size_t idx = word_index(x, lo);
+  touch(idx >> 6);
+  uint64_t mask = column & (~uint64_t(0) << ((lo & 7) << 3));
+  for (int yb = lo >> 3, last = hi >> 3; yb < last;) {
+    words_[idx] |= mask;
+    mask = column;
+    if ((++yb & 7) == 0) {
+      idx += 57;
+      touch(idx >> 6);
     } else {
-      w[b0] |= first;
-      for (int b = b0 + 1; b < b1; ++b) w[b] |= column;
-      w[b1] |= end;
+      ++idx;
     }
-    y = last + 1;
   }
+  words_[idx] |= mask & (~uint64_t(0) >> ((7 - (hi & 7)) << 3));
 }
 
 void BlockOccupancy::claim_line(Vertex p, Vertex d, int64_t count) {
