@@ -94,7 +94,18 @@ void BlockOccupancy::claim_row(int y, int lo, int hi) {
   if (y < 0 || y >= height_) return;
   lo = std::max(lo, 0);
   hi = std::min(hi, width_ - 1);
-  if (lo > hi) return;
+  if (lo <= hi) set_row(y, lo, hi);
+}
+
+void BlockOccupancy::claim_column(int x, int lo, int hi) {
+  ++changes_;
+  if (x < 0 || x >= width_) return;
+  lo = std::max(lo, 0);
+  hi = std::min(hi, height_ - 1);
+  if (lo <= hi) set_column(x, lo, hi);
+}
+
+inline void BlockOccupancy::set_row(int y, int lo, int hi) {
   const int row = (y & 7) << 3;
   const size_t tile_step = size_t(tiles_y_) << 6;
   size_t idx = word_index(lo, y);
@@ -113,12 +124,7 @@ void BlockOccupancy::claim_row(int y, int lo, int hi) {
   words_[idx] |= lane & (uint64_t(0xFFu >> (7 - (hi & 7))) << row);
 }
 
-void BlockOccupancy::claim_column(int x, int lo, int hi) {
-  ++changes_;
-  if (x < 0 || x >= width_) return;
-  lo = std::max(lo, 0);
-  hi = std::min(hi, height_ - 1);
-  if (lo > hi) return;
+inline void BlockOccupancy::set_column(int x, int lo, int hi) {
   const uint64_t column = kColumn << (x & 7);
   size_t idx = word_index(x, lo);
   touch(idx >> 6);
@@ -498,6 +504,21 @@ inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& sid
   }
 }
 
+// Claims the len points after p along the axis in the direction of Sign.
+// A walk only ever steps onto free points, which lie inside the frame, so
+// no clipping is needed.
+template <int Axis, int Sign>
+inline void BlockOccupancy::claim_run(Vertex p, int64_t len) {
+  ++changes_;
+  if (len <= 0) return;
+  const int at = Axis == 0 ? p.x : p.y, n = int(len);
+  const int lo = Sign > 0 ? at + 1 : at - n, hi = Sign > 0 ? at + n : at - 1;
+  if (Axis == 0)
+    set_row(p.y, lo, hi);
+  else
+    set_column(p.x, lo, hi);
+}
+
 // The walk with its inward step (InX, InY) and lateral step (LatX, LatY)
 // fixed at compile time; the same decisions as walk_any(). A run that ended
 // on a free side point or before an occupied point tells the next decision
@@ -545,7 +566,7 @@ bool BlockOccupancy::walk_fixed(const WalkPlan& s, const NodeProbe& nodes,
       int64_t node = on_node_line(across) ? node_along(p, lat, len, nodes) : len + 1;
       at_node = node <= len;
       len = std::min(len, node);
-      if (s.mark) claim_line(p + lat, lat, len);
+      if (s.mark) claim_run<kLatAxis, kLatSign>(p, len);
       p = step(p, lat, len);
     } else {
       len = kReach;
@@ -565,7 +586,7 @@ bool BlockOccupancy::walk_fixed(const WalkPlan& s, const NodeProbe& nodes,
         len = std::min(len, node);
         if (len == side) lat_point = kFree;
         if (len == blocked) in_point = kOccupied;
-        if (s.mark) claim_line(p + in, in, len);
+        if (s.mark) claim_run<kInAxis, kInSign>(p, len);
         p = step(p, in, len);
         continue;
       }
@@ -588,7 +609,7 @@ bool BlockOccupancy::walk_fixed(const WalkPlan& s, const NodeProbe& nodes,
       len = std::min(len, node);
       if (len == side) lat_point = kFree;
       if (len == blocked) in_point = kOccupied;
-      if (s.mark) claim_line(p + in, in, len);
+      if (s.mark) claim_run<kInAxis, kInSign>(p, len);
       p = step(p, in, len);
     }
   }

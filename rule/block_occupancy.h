@@ -68,6 +68,11 @@ class BlockOccupancy final : public Occupancy {
   // Claim the points lo..hi (clipped to the frame) of one row or column.
   void claim_row(int y, int lo, int hi);
   void claim_column(int x, int lo, int hi);
+  // The same for lo..hi inside the frame, lo <= hi, without counting a change.
+  void set_row(int y, int lo, int hi);
+  void set_column(int x, int lo, int hi);
+  template <int Axis, int Sign>
+  void claim_run(Vertex p, int64_t len);
   template <int Axis, int Sign, bool WantOccupied>
   int64_t scan_t(int x, int y, int64_t limit) const;
   template <int Axis, int LatSign>
