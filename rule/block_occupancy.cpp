@@ -454,6 +454,15 @@ inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& sid
       const int r = yy & 7;
       const uint64_t w = words_[idx];
       const uint64_t from = ~uint64_t(0) << (r << 3);
+      // Most words hold no event: one test of the side column moved onto
+      // the run's column (a superset of the events) passes them by.
+      const uint64_t side_moved = LatSign > 0 ? ~w >> 1 : ~w << 1;
+      if (((w | side_moved) & column & from) == 0) {
+        base += 8 - r;
+        yy += 8 - r;
+        idx = (yy & 63) == 0 ? idx + 57 : idx + 1;
+        continue;
+      }
       uint64_t free_side = ~w & side_column & from;
       if (skip >= base && skip < base + 8 - r) free_side &= ~(uint64_t(1) << (((r + int(skip - base)) << 3) + cs));
       // The blocked point of t = 1 is p + 2 * in: row yy itself never ends a run.
@@ -484,6 +493,12 @@ inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& sid
       const int c = xx & 7;
       const uint64_t w = words_[idx];
       uint32_t from = 0xFFu << c;
+      if (((uint32_t(w >> row) | uint32_t(~w >> side_row)) & from & 0xFF) == 0 && xx + 8 - c < width_) {
+        base += 8 - c;
+        xx += 8 - c;
+        idx = (xx & 63) == 0 ? idx + tile_step - 56 : idx + 8;
+        continue;
+      }
       // Points at or beyond width_ are occupied and never free.
       const int end = width_ - (xx - c);
       const uint32_t inside = end < 8 ? (1u << end) - 1 : 0xFFu;
