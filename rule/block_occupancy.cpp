@@ -18,6 +18,9 @@ constexpr int64_t kReach = 256;
 inline int lowest_bit(uint64_t m) { return __builtin_ctzll(m); }
 inline int highest_bit(uint64_t m) { return 63 - __builtin_clzll(m); }
 
+// A run event beyond the reach of one step counts as not reached.
+inline int64_t within_reach(int64_t t) { return t > kReach ? kReach + 1 : t; }
+
 // The coordinate of v along a unit step d, and the one across it.
 inline int along(Vertex v, Vertex d) { return d.x != 0 ? v.x : v.y; }
 inline int across(Vertex v, Vertex d) { return d.x != 0 ? v.y : v.x; }
@@ -439,40 +442,36 @@ template <int Axis, int LatSign>
 inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& side,
                                         int64_t& blocked) const {
   side = blocked = kReach + 1;
+  // The run reaches the far edge of the frame: it ends on the point before.
+  auto ends_at_edge = [&](int64_t base) {
+    if (base > 1) blocked = within_reach(base - 1);
+  };
+  // Most words hold no event: one cheap test, a superset of the events (the
+  // side line moved onto the run's line), passes them by before the exact
+  // masks are made.
   if (Axis == 1) {
     const int c = x & 7, cs = c + LatSign;
     const uint64_t column = kColumn << c, side_column = kColumn << cs;
     int yy = y + 1;  // first row looked at
     size_t idx = word_index(x, yy);
-    int64_t base = 1;  // t of row yy
-    while (base <= kReach + 1) {
+    for (int64_t base = 1; base <= kReach + 1;) {  // base: t of row yy
       if (yy >= height_) {
-        blocked = std::min<int64_t>(base - 1, kReach + 1);
-        if (blocked < 1) blocked = kReach + 1;
+        ends_at_edge(base);
         return;
       }
       const int r = yy & 7;
       const uint64_t w = words_[idx];
       const uint64_t from = ~uint64_t(0) << (r << 3);
-      // Most words hold no event: one test of the side column moved onto
-      // the run's column (a superset of the events) passes them by.
       const uint64_t side_moved = LatSign > 0 ? ~w >> 1 : ~w << 1;
-      if (((w | side_moved) & column & from) == 0) {
-        base += 8 - r;
-        yy += 8 - r;
-        idx = (yy & 63) == 0 ? idx + 57 : idx + 1;
-        continue;
-      }
-      uint64_t free_side = ~w & side_column & from;
-      if (skip >= base && skip < base + 8 - r) free_side &= ~(uint64_t(1) << (((r + int(skip - base)) << 3) + cs));
-      // The blocked point of t = 1 is p + 2 * in: row yy itself never ends a run.
-      uint64_t occupied = w & column & (base == 1 ? from << 8 : from);
-      if (free_side | occupied) {
-        if (free_side) side = base + (lowest_bit(free_side) >> 3) - r;
-        if (occupied) blocked = base + (lowest_bit(occupied) >> 3) - r - 1;
-        if (side > kReach) side = kReach + 1;
-        if (blocked > kReach) blocked = kReach + 1;
-        return;
+      if (((w | side_moved) & column & from) != 0) {
+        uint64_t free_side = ~w & side_column & from;
+        if (skip >= base && skip < base + 8 - r)
+          free_side &= ~(uint64_t(1) << (((r + int(skip - base)) << 3) + cs));
+        // The blocked point of t = 1 is p + 2 * in: row yy itself never ends a run.
+        const uint64_t occupied = w & column & (base == 1 ? from << 8 : from);
+        if (free_side) side = within_reach(base + (lowest_bit(free_side) >> 3) - r);
+        if (occupied) blocked = within_reach(base + (lowest_bit(occupied) >> 3) - r - 1);
+        if (free_side | occupied) return;
       }
       base += 8 - r;
       yy += 8 - r;
@@ -483,34 +482,25 @@ inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& sid
     const size_t tile_step = size_t(tiles_y_) << 6;
     int xx = x + 1;
     size_t idx = word_index(xx, y);
-    int64_t base = 1;
-    while (base <= kReach + 1) {
+    for (int64_t base = 1; base <= kReach + 1;) {
       if (xx >= width_) {
-        blocked = std::min<int64_t>(base - 1, kReach + 1);
-        if (blocked < 1) blocked = kReach + 1;
+        ends_at_edge(base);
         return;
       }
       const int c = xx & 7;
       const uint64_t w = words_[idx];
-      uint32_t from = 0xFFu << c;
-      if (((uint32_t(w >> row) | uint32_t(~w >> side_row)) & from & 0xFF) == 0 && xx + 8 - c < width_) {
-        base += 8 - c;
-        xx += 8 - c;
-        idx = (xx & 63) == 0 ? idx + tile_step - 56 : idx + 8;
-        continue;
-      }
+      const uint32_t from = 0xFFu << c;
       // Points at or beyond width_ are occupied and never free.
       const int end = width_ - (xx - c);
-      const uint32_t inside = end < 8 ? (1u << end) - 1 : 0xFFu;
-      uint32_t free_side = uint32_t(~(w >> side_row)) & 0xFF & from & inside;
-      if (skip >= base && skip < base + 8 - c) free_side &= ~(1u << (c + int(skip - base)));
-      uint32_t occupied = ((uint32_t(w >> row) & 0xFF) | (0xFFu & ~inside)) & (base == 1 ? from << 1 : from) & 0xFF;
-      if (free_side | occupied) {
-        if (free_side) side = base + lowest_bit(free_side) - c;
-        if (occupied) blocked = base + lowest_bit(occupied) - c - 1;
-        if (side > kReach) side = kReach + 1;
-        if (blocked > kReach) blocked = kReach + 1;
-        return;
+      if (((uint32_t(w >> row) | uint32_t(~w >> side_row)) & from & 0xFF) != 0 || end < 8) {
+        const uint32_t inside = end < 8 ? (1u << end) - 1 : 0xFFu;
+        uint32_t free_side = uint32_t(~(w >> side_row)) & 0xFF & from & inside;
+        if (skip >= base && skip < base + 8 - c) free_side &= ~(1u << (c + int(skip - base)));
+        const uint32_t occupied =
+            ((uint32_t(w >> row) & 0xFF) | (0xFFu & ~inside)) & (base == 1 ? from << 1 : from) & 0xFF;
+        if (free_side) side = within_reach(base + lowest_bit(free_side) - c);
+        if (occupied) blocked = within_reach(base + lowest_bit(occupied) - c - 1);
+        if (free_side | occupied) return;
       }
       base += 8 - c;
       xx += 8 - c;

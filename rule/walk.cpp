@@ -1,5 +1,6 @@
 // The edge walk (rule1), fans of walks (rule2) and the central cross.
 #include <algorithm>
+#include <utility>
 
 #include "rule/rule_based.h"
 
@@ -7,6 +8,24 @@
 // 2 left (x = 0), 3 right. A walk moves by -dr[d], away from edge d.
 const Vertex RouteRuleBasedImpl::dr[4] = {Vertex(0, -1), Vertex(0, 1), Vertex(-1, 0),
                                           Vertex(1, 0)};
+
+namespace {
+
+using Box = std::pair<Vertex, Vertex>;  // low and high corner
+
+Box box_of(Vertex a, Vertex b) {
+  return {Vertex(std::min(a.x, b.x), std::min(a.y, b.y)), Vertex(std::max(a.x, b.x), std::max(a.y, b.y))};
+}
+
+bool meets_any(const std::vector<Box>& boxes, const Box& b) {
+  bool meets = false;
+  for (const Box& box : boxes)
+    meets |= b.first.x <= box.second.x && box.first.x <= b.second.x && b.first.y <= box.second.y &&
+             box.first.y <= b.second.y;
+  return meets;
+}
+
+}  // namespace
 
 bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark) {
   int d_in, d_lat;
@@ -107,24 +126,10 @@ bool RouteRuleBasedImpl::replays(const ProbeMemo& memo, Vertex start, Vertex tar
   // routes are all the claims since. A walk's steps keep their signs, so a
   // route lies in the box of its two ends.
   const bool known = memo.known == occ_->changes();
-  if (known) {
-    const int x0 = std::min(start.x, memo.node.x), x1 = std::max(start.x, memo.node.x);
-    const int y0 = std::min(start.y, memo.node.y), y1 = std::max(start.y, memo.node.y);
-    bool meets = false;
-    for (const auto& box : memo.claimed)
-      meets |= x0 <= box.second.x && box.first.x <= x1 && y0 <= box.second.y && box.first.y <= y1;
-    if (!meets) return true;
-  }
+  if (known && !meets_any(memo.claimed, box_of(start, memo.node))) return true;
   for (size_t c = 1; c < memo.corners.size(); ++c) {
     const Vertex a = memo.corners[c - 1], b = memo.corners[c];
-    if (known) {
-      const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
-      const int y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-      bool meets = false;
-      for (const auto& box : memo.claimed)
-        meets |= x0 <= box.second.x && box.first.x <= x1 && y0 <= box.second.y && box.first.y <= y1;
-      if (!meets) continue;
-    }
+    if (known && !meets_any(memo.claimed, box_of(a, b))) continue;
     if (!occ_->free_after(a, b)) return false;
   }
   return true;
@@ -134,11 +139,10 @@ bool RouteRuleBasedImpl::replays(const ProbeMemo& memo, Vertex start, Vertex tar
 // marking walk claimed lies in the box of these two ends) in the remembered
 // probes whose record of claims was complete before it.
 void RouteRuleBasedImpl::note_claimed_route(uint64_t before) {
-  const Vertex a = corners_.front(), b = corners_.back();
-  const Vertex lo(std::min(a.x, b.x), std::min(a.y, b.y)), hi(std::max(a.x, b.x), std::max(a.y, b.y));
+  const Box box = box_of(corners_.front(), corners_.back());
   for (ProbeMemo& memo : memo_)
     if (memo.valid && memo.known == before) {
-      memo.claimed.emplace_back(lo, hi);
+      memo.claimed.push_back(box);
       memo.known = occ_->changes();
     }
 }
