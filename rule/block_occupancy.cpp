@@ -575,40 +575,28 @@ bool BlockOccupancy::walk_fixed(const WalkPlan& s, const NodeProbe& nodes,
       p = step(p, lat, len);
     } else {
       len = kReach;
-      int64_t side = len + 1;
+      int64_t side = len + 1, blocked;
       const int lat_pos = kLatAxis == 0 ? p.x : p.y, lat_goal = kLatAxis == 0 ? target.x : target.y;
+      const int in_pos = kInAxis == 0 ? p.x : p.y, in_goal = kInAxis == 0 ? target.x : target.y;
       const int across = kInAxis == 0 ? p.y : p.x;
       const int side_offset = (across & 7) + kLatSign;
       if (kSideways && kInSign > 0 && lat_pos != lat_goal && side_offset >= 0 && side_offset < 8 &&
           (kInAxis == 0 ? p.y + LatY < height_ && p.y + LatY >= 0 : p.x + LatX < width_ && p.x + LatX >= 0)) {
-        const int in_goal = kInAxis == 0 ? target.x : target.y;
-        const int in_pos = kInAxis == 0 ? p.x : p.y;
-        int64_t blocked;
         scan_inward<kInAxis, kLatSign>(p.x, p.y, int64_t(in_goal) - in_pos, side, blocked);
         len = std::min({len, side, blocked});
-        int64_t node = on_node_line(across) ? node_along(p, in, len, nodes) : len + 1;
-        at_node = node <= len;
-        len = std::min(len, node);
-        if (len == side) lat_point = kFree;
-        if (len == blocked) in_point = kOccupied;
-        if (s.mark) claim_run<kInAxis, kInSign>(p, len);
-        p = step(p, in, len);
-        continue;
+      } else {
+        if (kSideways && lat_pos != lat_goal) {
+          const int sx = p.x + LatX, sy = p.y + LatY;
+          int64_t t = 1 + scan_t<kInAxis, kInSign, false>(sx + InX, sy + InY, len - 1);
+          if (t <= len && in_pos + kInSign * t == in_goal)
+            t = t + 1 + scan_t<kInAxis, kInSign, false>(sx + int(t + 1) * InX, sy + int(t + 1) * InY,
+                                                        len - t - 1);
+          side = t;
+          len = std::min(len, t);
+        }
+        blocked = 1 + scan_t<kInAxis, kInSign, true>(p.x + 2 * InX, p.y + 2 * InY, len - 1);
+        len = std::min(len, blocked);
       }
-      if (kSideways && lat_pos != lat_goal) {
-        const int sx = p.x + LatX, sy = p.y + LatY;
-        int64_t t = 1 + scan_t<kInAxis, kInSign, false>(sx + InX, sy + InY, len - 1);
-        const int in_goal = kInAxis == 0 ? target.x : target.y;
-        const int in_pos = kInAxis == 0 ? p.x : p.y;
-        if (t <= len && in_pos + kInSign * t == in_goal)
-          t = t + 1 + scan_t<kInAxis, kInSign, false>(sx + int(t + 1) * InX, sy + int(t + 1) * InY,
-                                                      len - t - 1);
-        side = t;
-        len = std::min(len, t);
-      }
-      const int64_t blocked =
-          1 + scan_t<kInAxis, kInSign, true>(p.x + 2 * InX, p.y + 2 * InY, len - 1);
-      len = std::min(len, blocked);
       int64_t node = on_node_line(across) ? node_along(p, in, len, nodes) : len + 1;
       at_node = node <= len;
       len = std::min(len, node);
