@@ -1,8 +1,11 @@
 #!/bin/bash
 # Regenerates a sample of the interval table's rows with batch mode and
 # compares them with the committed table: every row up to 80, then rows
-# picked at random from the generated ones above 80 until the time budget
-# (seconds) is spent.
+# picked at random from the generated ones above 80 while the time budget
+# (seconds) lasts. A row's time grows about as its count to the 4.5th
+# power, so each candidate's time is estimated from row 80's, and rows that
+# would overrun what is left of the budget are passed over: one large row
+# in a slow (sanitizer) build takes far longer than the whole budget.
 # Usage: check_interval_rows.sh RULE_BATCH TABLE [BUDGET]
 set -euo pipefail
 batch=$1
@@ -26,12 +29,22 @@ check_row() {
   checked=$((checked + 1))
 }
 
+now() { date +%s.%N; }
+# Prints 1 when a row of count $1 is expected to fit in $2 seconds, given
+# that row 80 took $3 seconds.
+fits() { awk -v n="$1" -v left="$2" -v t80="$3" \
+           'BEGIN { print (t80 * (n / 80) ^ 4.5 <= left) ? 1 : 0 }'; }
+
 checked=0
 failed=0
-for n in $(seq 3 80); do check_row "$n" || failed=1; done
-start=$SECONDS
+for n in $(seq 3 79); do check_row "$n" || failed=1; done
+t0=$(now)
+check_row 80 || failed=1
+start=$(now)
+t80=$(awk -v a="$t0" -v b="$start" 'BEGIN { print b - a }')
 for n in $(grep '^row ' "$table" | awk '$2 > 80 { print $2 }' | shuf); do
-  [ $((SECONDS - start)) -lt "$budget" ] || break
+  left=$(awk -v a="$start" -v b="$(now)" -v d="$budget" 'BEGIN { print d - (b - a) }')
+  [ "$(fits "$n" "$left" "$t80")" = 1 ] || continue
   check_row "$n" || failed=1
 done
 echo "$checked rows regenerated"
