@@ -29,22 +29,22 @@ check_row() {
   checked=$((checked + 1))
 }
 
-now() { date +%s.%N; }
-# Prints 1 when a row of count $1 is expected to fit in $2 seconds, given
-# that row 80 took $3 seconds.
-fits() { awk -v n="$1" -v left="$2" -v t80="$3" \
-           'BEGIN { print (t80 * (n / 80) ^ 4.5 <= left) ? 1 : 0 }'; }
+# Seconds since the time $1 (from date +%s.%N).
+elapsed() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { print b - a }'; }
+# Prints 1 when row $1 is expected to finish within what is left of the
+# budget, given that row 80 took t80 seconds.
+fits() { awk -v n="$1" -v t80="$t80" -v spent="$(elapsed "$start")" -v budget="$budget" \
+           'BEGIN { print (t80 * (n / 80) ^ 4.5 <= budget - spent) ? 1 : 0 }'; }
 
 checked=0
 failed=0
 for n in $(seq 3 79); do check_row "$n" || failed=1; done
-t0=$(now)
+t0=$(date +%s.%N)
 check_row 80 || failed=1
-start=$(now)
-t80=$(awk -v a="$t0" -v b="$start" 'BEGIN { print b - a }')
+t80=$(elapsed "$t0")
+start=$(date +%s.%N)
 for n in $(grep '^row ' "$table" | awk '$2 > 80 { print $2 }' | shuf); do
-  left=$(awk -v a="$start" -v b="$(now)" -v d="$budget" 'BEGIN { print d - (b - a) }')
-  [ "$(fits "$n" "$left" "$t80")" = 1 ] || continue
+  [ "$(fits "$n")" = 1 ] || continue
   check_row "$n" || failed=1
 done
 echo "$checked rows regenerated"
