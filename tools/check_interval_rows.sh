@@ -29,20 +29,18 @@ check_row() {
   checked=$((checked + 1))
 }
 
-# Seconds since the time $1 (from date +%s.%N).
-elapsed() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { print b - a }'; }
 # Prints 1 when row $1 is expected to finish within what is left of the
-# budget, given that row 80 took t80 seconds.
-fits() { awk -v n="$1" -v t80="$t80" -v spent="$(elapsed "$start")" -v budget="$budget" \
-           'BEGIN { print (t80 * (n / 80) ^ 4.5 <= budget - spent) ? 1 : 0 }'; }
+# budget, given that row 80 took t80 seconds and the sample began at start.
+fits() { awk -v n="$1" -v t80="$t80" -v start="$start" -v now="$(date +%s.%N)" -v budget="$budget" \
+           'BEGIN { print (t80 * (n / 80) ^ 4.5 <= budget - (now - start)) ? 1 : 0 }'; }
 
 checked=0
 failed=0
 for n in $(seq 3 79); do check_row "$n" || failed=1; done
 t0=$(date +%s.%N)
 check_row 80 || failed=1
-t80=$(elapsed "$t0")
 start=$(date +%s.%N)
+t80=$(awk -v a="$t0" -v b="$start" 'BEGIN { print b - a }')
 for n in $(grep '^row ' "$table" | awk '$2 > 80 { print $2 }' | shuf); do
   [ "$(fits "$n")" = 1 ] || continue
   check_row "$n" || failed=1
