@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick
+  libxml2-utils librsvg2-bin python3 python3-xlib
 )
 missing=()
 for p in "${packages[@]}"; do

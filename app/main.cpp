@@ -3,7 +3,9 @@
 //
 // Exit status: 0 after help, the size message or a finished run; 1 for a
 // command line that cannot be used; 2 when the run fails (input file,
-// memory) or an output could not be written; 255 for an unknown algorithm.
+// memory) or an output could not be written; 3 when a solve leaves pins
+// without a route (the outputs are still written); 255 for an unknown
+// algorithm.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +23,8 @@
 #include "app/canvas_size.h"
 #include "app/display.h"
 #include "model/route.h"
+#include "model/unrouted_pins.h"
+#include "view/svg_picture.h"
 #include "view/visualization.h"
 
 namespace po = boost::program_options;
@@ -29,6 +33,7 @@ namespace {
 
 const int kUsageError = 1;
 const int kRunFailure = 2;
+const int kUnroutedPins = 3;
 // Pictures beyond this many pixels (3 bytes each) are refused rather than
 // left to fail inside the image library.
 const double kMaxCanvasPixels = double(1 << 30);
@@ -83,6 +88,17 @@ bool canvas_fits(CanvasSize c) {
 
 std::string size_text(CanvasSize c) { return std::to_string(c.width) + "x" + std::to_string(c.height); }
 
+bool save_svg(const std::string& path, const Route& route, CanvasSize c) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool ok = file != nullptr &&
+            write_svg_picture(route, int(c.width), int(c.height), [file](const char* data, size_t n) {
+              return std::fwrite(data, 1, n, file) == n;
+            });
+  if (file != nullptr && std::fclose(file) != 0) ok = false;
+  if (!ok) std::cerr << "cannot write image file " << path << std::endl;
+  return ok;
+}
+
 // Draws the solution and writes it; false (with its line on standard error)
 // when the picture cannot be made or written.
 bool save_image(const Settings& s, const std::shared_ptr<Route>& route) {
@@ -91,6 +107,7 @@ bool save_image(const Settings& s, const std::shared_ptr<Route>& route) {
     std::cerr << "cannot make an image of " << size_text(c) << " pixels for " << s.img_path << std::endl;
     return false;
   }
+  if (is_svg_name(s.img_path)) return save_svg(s.img_path, *route, c);
   Visualization vis(int(c.width), int(c.height));
   vis.draw_grid(route->grid_x, route->grid_y);
   vis.draw_route(route);
@@ -112,6 +129,16 @@ bool save_routes(const Settings& s, const Route& route) {
     std::cerr << "cannot write route file " << s.save_path << std::endl;
     return false;
   }
+  return true;
+}
+
+// True, with its line on standard error, when the solve left pins without
+// a route.
+bool report_unrouted_pins(const Route& route) {
+  const int64_t unrouted = count_unrouted_pins(route);
+  if (unrouted == 0) return false;
+  std::cerr << unrouted << " of " << int64_t(route.node_x) * route.node_y << " pins have no route"
+            << std::endl;
   return true;
 }
 
@@ -182,9 +209,12 @@ int run(int argc, char** argv) {
   bool outputs_ok = true;
   if (vm.count("img-path")) outputs_ok = save_image(s, route) && outputs_ok;
   if (vm.count("save-path")) outputs_ok = save_routes(s, *route) && outputs_ok;
+  // A loaded path list is checked where it is read; a solve is checked here.
+  const bool pins_unrouted = !vm.count("input") && report_unrouted_pins(*route);
   if (!vm.count("no-window")) display(0);
   std::cout << std::endl;
-  return outputs_ok ? 0 : kRunFailure;
+  if (!outputs_ok) return kRunFailure;
+  return pins_unrouted ? kUnroutedPins : 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "flow/network_flow.h"
+#include "model/progress_line.h"
 
 namespace {
 // How far ahead in the FIFO the labelling fetches a node's arcs.
@@ -117,10 +118,14 @@ int RouteNetworkFlowImpl::augment(int t, int u, int f) {
 
 int RouteNetworkFlowImpl::max_flow(int s, int t, const StepCallback& step) {
   int total = 0;
-  while (label(s, t)) {
+  ProgressLine progress;
+  for (int phase = 1; label(s, t); ++phase) {
     cur.assign(slot_begin.begin(), slot_begin.end() - 1);
     total += augment(t, s, INT_MAX);
     show_step(t, step);
+    if (progress.due())
+      progress.show("maximum flow: phase " + std::to_string(phase) + ", " + std::to_string(total) +
+                    " of " + std::to_string(int64_t(node_x) * node_y) + " pins escape");
   }
   return total;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "flow/model_size.h"
 #include "flow/network_flow.h"
+#include "model/progress_line.h"
 
 void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
   Route::compute_grid_size(gx, gy);
@@ -45,8 +47,9 @@ int RouteNetworkFlowImpl::search_interval() {
   // 64-bit bounds: for huge counts the grid sizes leave int range, and the
   // model guard refuses such a probe instead of letting it wrap.
   int64_t lo = 1, hi = int64_t(std::max(node_x, node_y)) + 1;
+  ProgressLine search;
   try {
-    while (lo < hi) {
+    for (int probe = 1; lo < hi;) {
       const int64_t mid = (lo + hi) / 2;
       const int64_t px = (int64_t(node_x) + 1) * mid + 1;
       const int64_t py = (int64_t(node_y) + 1) * mid + 1;
@@ -54,11 +57,20 @@ int RouteNetworkFlowImpl::search_interval() {
         hi = mid;
         continue;
       }
-      std::printf("Checking %dx%d...", grid_x, grid_y);
+      char checking[64];
+      std::snprintf(checking, sizeof checking, "Checking %dx%d...", grid_x, grid_y);
+      std::fputs(checking, stdout);
       std::fflush(stdout);
-      int s, t;
-      build_model(s, t);
-      const int flow = compute_maximum_flow(s, t, StepCallback());
+      int flow;
+      {
+        ProgressLine status(checking);
+        status.set("grid-size search: probe " + std::to_string(probe++) + ", interval " +
+                   std::to_string(mid) + " in " + std::to_string(lo) + ".." + std::to_string(hi) +
+                   ", " + ProgressLine::duration(search.elapsed()) + " elapsed");
+        int s, t;
+        build_model(s, t);
+        flow = compute_maximum_flow(s, t, StepCallback());
+      }
       std::printf("\rChecked %dx%d, flow = %d\n", grid_x, grid_y, flow);
       if (int64_t(flow) == int64_t(node_x) * node_y)
         hi = mid;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "flow/network_flow.h"
+#include "model/progress_line.h"
 
 namespace {
 // How far ahead in the FIFO the scan fetches a node's arcs.
@@ -94,6 +96,8 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
   index_arcs();
   flow = 0;
   cost = 0.0;
+  ProgressLine progress;
+  const int64_t pins = int64_t(node_x) * node_y;
   while (spfa(s, t, false)) {
     int d = INT_MAX;
     for (int v = t; v != s;) {
@@ -111,5 +115,12 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
     cost += sum * d;
     flow += d;
     show_step(t, step);
+    if (progress.due()) {
+      const double elapsed = progress.elapsed();
+      std::string left = ProgressLine::time_left(elapsed, flow, pins);
+      progress.show("routing: " + std::to_string(flow) + " of " + std::to_string(pins) + " pins, " +
+                    ProgressLine::duration(elapsed) + " elapsed" +
+                    (left.empty() ? "" : ", about " + left + " left"));
+    }
   }
 }

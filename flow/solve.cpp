@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow/network_flow.h"
+#include "model/progress_line.h"
 
 std::shared_ptr<Route> get_network_flow_algo() {
   return std::make_shared<RouteNetworkFlowImpl>(false);
@@ -22,7 +23,10 @@ void RouteNetworkFlowImpl::compute(StepCallback step) {
 void RouteNetworkFlowImpl::solve(StepCallback step) {
   int s, t;
   build_model(s, t);
-  std::printf("Computing solution...");
+  const char* computing = "Computing solution...";
+  std::printf("%s", computing);
+  // The status line of the solve stands over this partial line.
+  ProgressLine progress(computing);
   try {
     if (decircle_mode) {
       compute_maximum_flow(s, t, step);

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
+#include "model/progress_line.h"
 #include "rule/rule_based.h"
 
 bool RouteRuleBasedImpl::check_d(int k) {
@@ -11,14 +13,21 @@ bool RouteRuleBasedImpl::check_d(int k) {
   grid_x = max_x + 1;
   max_y = k * (node_y + 1);
   grid_y = max_y + 1;
+  ProgressLine progress;
+  auto next = [&progress](const char* step) {
+    if (progress.due()) progress.show(step);
+  };
   init_array();
+  next("central cross");
   dc();
   rule_central();
   load(0);
+  next("quadrant 1 of 2");
   if (!rule_r0(0)) return false;
   save(0);
   flip_y();
   load(1);
+  next("quadrant 2 of 2");
   return rule_r0(0);
 }
 
@@ -40,16 +49,26 @@ void RouteRuleBasedImpl::compute_grid_size() {
   if (grid_x != -1) return;
   int est, lo, hi;
   search_window(node_x, node_y, est, lo, hi);
-  while (lo < hi) {
+  ProgressLine search;
+  for (int probe = 1; lo < hi; ++probe) {
     int mid = (lo + hi) >> 1;
     refuse_if_too_large(mid);
     max_x = (node_x + 1) * mid;
     max_y = (node_y + 1) * mid;
     grid_x = max_x + 1;
     grid_y = max_y + 1;
-    std::fprintf(out_, "Checking %d %dx%d...", mid, max_x, max_y);
+    char checking[64];
+    std::snprintf(checking, sizeof checking, "Checking %d %dx%d...", mid, max_x, max_y);
+    std::fputs(checking, out_);
     std::fflush(out_);
-    bool ok = check_d(mid);
+    bool ok;
+    {
+      ProgressLine status(out_ == stdout ? checking : "");
+      status.set("interval search: probe " + std::to_string(probe) + ", interval " +
+                 std::to_string(mid) + " in " + std::to_string(lo) + ".." + std::to_string(hi) +
+                 ", " + ProgressLine::duration(search.elapsed()) + " elapsed");
+      ok = check_d(mid);
+    }
     std::fprintf(out_, ok ? " True\n" : " False\n");
     if (ok)
       hi = mid;

@@ -21,8 +21,8 @@ class Visualization {
   // holding fewer paths than nodes gets squares for the nodes it has paths
   // for only; a grid of fewer than one point per side draws nothing.
   void draw_route(std::shared_ptr<Route> route);
-  // Shows the canvas in the window of that title and waits for a key (0) or
-  // at most delay milliseconds.
+  // Shows the canvas in the window of that title and waits at most delay
+  // milliseconds, or with 0 until a key is pressed or the window is closed.
   void show(const char* title, int delay);
   // Writes the canvas in the format the file name's extension selects.
   // False when the image library cannot write it (unknown extension,

@@ -1,0 +1,65 @@
+#!/bin/bash
+# Closing a window through its close button (the window manager's
+# WM_DELETE_WINDOW request) under a virtual X server: a closed final window
+# ends the run with status 0 and the output of a key press; a closed step
+# window of --show-step -d 0 ends that step's wait and opens again at the
+# next step.
+# Usage: window_close_test.sh MAIN
+set -u
+main=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '(2,2),(2,0)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(5,4),(5,6)\n' > "$work/example.txt"
+
+cat > "$work/session.sh" <<'SESSION'
+#!/bin/bash
+set -u
+cd "$1"
+main=$2
+closer=$3
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits for a shown window of that title and asks it to close.
+close_shown() {
+  local window=""
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || return 1
+  sleep 0.3
+  python3 "$closer" "$window"
+}
+
+# Waits at most two seconds for the run to end; prints its status.
+ended_within_two_seconds() {
+  for _ in $(seq 1 20); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$1" 2>/dev/null; then kill "$1"; return 1; fi
+  wait "$1"
+  echo $?
+}
+
+"$main" -x 2 -i example.txt > final.out 2> final.err &
+pid=$!
+close_shown '^Escape Route 2x2-7x7$' || { kill $pid; fail "the final window did not appear or refused"; }
+status=$(ended_within_two_seconds $pid) || fail "closing the final window did not end the run"
+[ "$status" = 0 ] || fail "status $status: $(cat final.err)"
+expected=$(printf '9\n\rPaused, cost = 9.000000\n')
+[ "$(cat final.out)" == "$expected" ] || { cat -A final.out; fail "unexpected output"; }
+
+# A 3 x 3 solve has three stages: three step windows, then the final one.
+"$main" -x 3 --show-step -d 0 > steps.out 2> steps.err &
+pid=$!
+for n in 1 2 3 4; do
+  close_shown '^Escape Route 3x3-9x9$' || { kill $pid; fail "window $n did not appear"; }
+  sleep 0.3
+done
+status=$(ended_within_two_seconds $pid) || fail "closing the windows did not end the run"
+[ "$status" = 0 ] || fail "status $status: $(cat steps.err)"
+[ "$(grep -o Paused steps.out | wc -l)" = 4 ] || { cat -A steps.out; fail "expected four displays"; }
+echo "closing a window ends its wait"
+SESSION
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$work" "$main" "$here/close_window.py"

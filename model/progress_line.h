@@ -1,0 +1,62 @@
+// A status line for long work, shown on standard error only when it is a
+// terminal: one line, rewritten at most ten times a second, cleared when
+// the work ends. Without a terminal it prints nothing and costs one test
+// per call.
+//
+// Pieces of work nest (a search runs probes, a probe builds a model and
+// runs a flow): every live ProgressLine is one level, and the line shows
+// the texts of all levels, outermost first. Ending any level clears the
+// line; the next update draws it again.
+//
+// Standard output keeps its bytes: the line lives on standard error. When
+// both streams are the same terminal, the work may have left a line on
+// standard output without its line end ("Checking ..."); a level names
+// that text, and clearing the status line writes it back, so that the
+// terminal reads as it would without the status line.
+//
+// Not thread-safe: the levels form one stack, used by the solving thread.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class ProgressLine {
+ public:
+  // `stdout_line`: the text standard output shows on the current line, if
+  // the work started after a partial line; inner levels inherit it.
+  explicit ProgressLine(std::string stdout_line = std::string());
+  ~ProgressLine();
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  // True when the line is shown at all and a tenth of a second has passed
+  // since it was last drawn (or since the outermost level began): the
+  // caller then formats its text and calls show(). Cheap enough for every
+  // step of a loop that takes microseconds.
+  bool due() const;
+  // Sets this level's text and draws the line.
+  void show(const std::string& text);
+  // Sets this level's text without drawing (inner levels draw it).
+  void set(const std::string& text) { text_ = text; }
+  // Seconds since this level began.
+  double elapsed() const;
+
+  // "5s", "2m05s", "3h20m": short enough for a status line.
+  static std::string duration(double seconds);
+  // The time left for `total` items when `done` took `elapsed` seconds, at
+  // the same pace; empty while nothing is done.
+  static std::string time_left(double elapsed, int64_t done, int64_t total);
+
+  // For tests: draw on `terminal` (nullptr: standard error, if it is a
+  // terminal), with `columns` characters per line, on this clock (seconds),
+  // and restore partial standard output lines when `restore` holds.
+  static void use_terminal(std::FILE* terminal, int columns, double (*clock)(), bool restore);
+
+ private:
+  void draw();
+  std::string stdout_line_;
+  std::string text_;
+  double start_;
+  ProgressLine* outer_;
+};

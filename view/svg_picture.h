@@ -1,0 +1,27 @@
+// The picture of a solution as SVG 1.1: the same drawing as the raster
+// picture, at the same pixel positions, as vector graphics that stay sharp
+// when zoomed.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "model/route.h"
+
+// Takes the next chunk of an output; false when it could not be written,
+// which stops the writing.
+using ByteSink = std::function<bool(const char* data, size_t n)>;
+
+// True when a file name asks for a vector picture: it ends in ".svg", in
+// any mix of cases.
+bool is_svg_name(const std::string& file_name);
+
+// Writes the picture of `route` on a canvas of width x height pixels, in
+// chunks of about a megabyte. Layers and order are the raster's: routes,
+// then node squares, then border dots; consecutive items of one colour
+// share one group, so every item is drawn over the same items as in the
+// raster. Positions are whole pixels; line and dot centres sit at pixel
+// centres (one translation by half a pixel). The bytes depend on the
+// solution and the size alone. False as soon as the sink refuses a chunk.
+bool write_svg_picture(const Route& route, int width, int height, const ByteSink& sink);

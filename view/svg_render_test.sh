@@ -1,0 +1,38 @@
+#!/bin/bash
+# The vector picture checked by tools no one here wrote: xmllint parses it,
+# rsvg-convert renders it, and the rendering agrees in colour with the
+# raster picture of the same run (render_agreement). Two runs give the
+# same bytes, and a 100 x 100 solve renders.
+# Usage: svg_render_test.sh MAIN RENDER_AGREEMENT
+set -u
+main=$1
+agree=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+check_run() {  # name, then the solve's arguments
+  local name=$1; shift
+  env -u DISPLAY "$main" "$@" -o "$name.svg" --no-window > "$name.out" 2> "$name.err" ||
+    fail "$name: status $? $(cat "$name.err")"
+  env -u DISPLAY "$main" "$@" -o "$name.png" --no-window > /dev/null 2>&1 || fail "$name: raster run"
+  env -u DISPLAY "$main" "$@" -o "$name-again.SVG" --no-window > /dev/null 2>&1 || fail "$name: second run"
+  cmp -s "$name.svg" "$name-again.SVG" || fail "$name: two runs gave different bytes"
+  xmllint --noout "$name.svg" || fail "$name: not well-formed XML"
+  rsvg-convert -b white -o "$name-rendered.png" "$name.svg" || fail "$name: rsvg-convert failed"
+}
+
+# Thick lines (cells of 3 pixels and more) on both aspects, all colours.
+check_run wide -x 10 -y 5 -a flow --img-size 1200
+"$agree" wide.png wide-rendered.png --all-colours || fail "wide: rendering disagrees with the raster"
+check_run tall -x 4 -y 7 --img-size 700
+"$agree" tall.png tall-rendered.png --all-colours || fail "tall: rendering disagrees with the raster"
+# Thin lines and tiny dots: the rendering still agrees where it is flat.
+check_run thin -x 30 --img-size 400
+"$agree" thin.png thin-rendered.png || fail "thin: rendering disagrees with the raster"
+# A large array.
+check_run big -x 100
+"$agree" big.png big-rendered.png || fail "big: rendering disagrees with the raster"
+ls -l big.svg | awk '{print "100 x 100: " $5 " bytes"}'
+echo "vector pictures parse, render and agree with the raster"
