@@ -5,6 +5,8 @@
 # window of --show-step -d 0 ends that step's wait and opens again at the
 # next step.
 # Usage: window_close_test.sh MAIN
+# The close request is sent by the Debian python3 with python3-xlib, both
+# installed by .ci/install-deps.sh (not whatever python3 comes first).
 set -u
 main=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,21 +32,22 @@ close_shown() {
   done
   [ -n "$window" ] || return 1
   sleep 0.3
-  python3 "$closer" "$window"
+  /usr/bin/python3 "$closer" "$window"
 }
 
-# Waits at most two seconds for the run to end; prints its status.
+# Waits at most two seconds for the run to end; its exit status goes to
+# $status.
 ended_within_two_seconds() {
   for _ in $(seq 1 20); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$1" 2>/dev/null; then kill "$1"; return 1; fi
   wait "$1"
-  echo $?
+  status=$?
 }
 
 "$main" -x 2 -i example.txt > final.out 2> final.err &
 pid=$!
 close_shown '^Escape Route 2x2-7x7$' || { kill $pid; fail "the final window did not appear or refused"; }
-status=$(ended_within_two_seconds $pid) || fail "closing the final window did not end the run"
+ended_within_two_seconds $pid || fail "closing the final window did not end the run"
 [ "$status" = 0 ] || fail "status $status: $(cat final.err)"
 expected=$(printf '9\n\rPaused, cost = 9.000000\n')
 [ "$(cat final.out)" == "$expected" ] || { cat -A final.out; fail "unexpected output"; }
@@ -56,7 +59,7 @@ for n in 1 2 3 4; do
   close_shown '^Escape Route 3x3-9x9$' || { kill $pid; fail "window $n did not appear"; }
   sleep 0.3
 done
-status=$(ended_within_two_seconds $pid) || fail "closing the windows did not end the run"
+ended_within_two_seconds $pid || fail "closing the windows did not end the run"
 [ "$status" = 0 ] || fail "status $status: $(cat steps.err)"
 [ "$(grep -o Paused steps.out | wc -l)" = 4 ] || { cat -A steps.out; fail "expected four displays"; }
 echo "closing a window ends its wait"
