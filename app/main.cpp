@@ -22,6 +22,7 @@
 #include "app/backends.h"
 #include "app/canvas_size.h"
 #include "app/display.h"
+#include "app/write_progress.h"
 #include "model/route.h"
 #include "model/unrouted_pins.h"
 #include "view/svg_picture.h"
@@ -90,10 +91,12 @@ std::string size_text(CanvasSize c) { return std::to_string(c.width) + "x" + std
 
 bool save_svg(const std::string& path, const Route& route, CanvasSize c) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
+  WriteProgress progress(path);
   bool ok = file != nullptr &&
-            write_svg_picture(route, int(c.width), int(c.height), [file](const char* data, size_t n) {
-              return std::fwrite(data, 1, n, file) == n;
-            });
+            write_svg_picture(route, int(c.width), int(c.height),
+                              progress.wrap([file](const char* data, size_t n) {
+                                return std::fwrite(data, 1, n, file) == n;
+                              }));
   if (file != nullptr && std::fclose(file) != 0) ok = false;
   if (!ok) std::cerr << "cannot write image file " << path << std::endl;
   return ok;

@@ -124,8 +124,8 @@ int RouteNetworkFlowImpl::max_flow(int s, int t, const StepCallback& step) {
     total += augment(t, s, INT_MAX);
     show_step(t, step);
     if (progress.due())
-      progress.show("maximum flow: phase " + std::to_string(phase) + ", " + std::to_string(total) +
-                    " of " + std::to_string(int64_t(node_x) * node_y) + " pins escape");
+      progress.show("max flow: phase " + std::to_string(phase) + ", " + std::to_string(total) + "/" +
+                    std::to_string(int64_t(node_x) * node_y) + " pins");
   }
   return total;
 }

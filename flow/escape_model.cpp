@@ -92,7 +92,7 @@ void RouteNetworkFlowImpl::build_model(int& s, int& t) {
   ProgressLine progress;
   for (int x = 0; x < grid_x; ++x) {
     if (progress.due())
-      progress.show("building the flow model: " + std::to_string(int64_t(x) * 100 / grid_x) + "%");
+      progress.show("flow model: " + std::to_string(int64_t(x) * 100 / grid_x) + "% built");
     for (int y = 0; y < grid_y; ++y) {
       const int out = 2 * _grid2id(x, y) + 2;
       add_edge(out - 1, out, 1, 0.0);

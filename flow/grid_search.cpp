@@ -64,9 +64,9 @@ int RouteNetworkFlowImpl::search_interval() {
       int flow;
       {
         ProgressLine status(checking);
-        status.set("grid-size search: probe " + std::to_string(probe++) + ", interval " +
+        status.set("grid-size search, probe " + std::to_string(probe++) + ": interval " +
                    std::to_string(mid) + " in " + std::to_string(lo) + ".." + std::to_string(hi) +
-                   ", " + ProgressLine::duration(search.elapsed()) + " elapsed");
+                   ", " + ProgressLine::duration(search.elapsed()));
         int s, t;
         build_model(s, t);
         flow = compute_maximum_flow(s, t, StepCallback());

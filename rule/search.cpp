@@ -22,12 +22,12 @@ bool RouteRuleBasedImpl::check_d(int k) {
   dc();
   rule_central();
   load(0);
-  next("quadrant 1 of 2");
+  next("quadrant 1/2");
   if (!rule_r0(0)) return false;
   save(0);
   flip_y();
   load(1);
-  next("quadrant 2 of 2");
+  next("quadrant 2/2");
   return rule_r0(0);
 }
 
@@ -64,9 +64,9 @@ void RouteRuleBasedImpl::compute_grid_size() {
     bool ok;
     {
       ProgressLine status(out_ == stdout ? checking : "");
-      status.set("interval search: probe " + std::to_string(probe) + ", interval " +
+      status.set("interval search, probe " + std::to_string(probe) + ": interval " +
                  std::to_string(mid) + " in " + std::to_string(lo) + ".." + std::to_string(hi) +
-                 ", " + ProgressLine::duration(search.elapsed()) + " elapsed");
+                 ", " + ProgressLine::duration(search.elapsed()));
       ok = check_d(mid);
     }
     std::fprintf(out_, ok ? " True\n" : " False\n");
