@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <vector>
 
 #include "view/drawing_geometry.h"
 
@@ -72,20 +74,30 @@ class ColourRuns {
   bool open_ = false;
 };
 
-// A route's polyline through the pixels of its points, each pixel once
-// where consecutive points fall on the same one; at least two points, so
-// that a route inside one pixel still shows as a dot.
-void write_route(SvgText& out, const PixelScale& s, const Path& path) {
-  out << "<polyline points=\"" << s.pixel(path[0].x, path[0].y);
-  cv::Point last = s.pixel(path[0].x, path[0].y);
-  int written = 1;
-  for (size_t k = 1; k < path.size(); ++k) {
-    cv::Point p = s.pixel(path[k].x, path[k].y);
-    if (p == last && !(k + 1 == path.size() && written == 1)) continue;
-    out << " " << p;
-    last = p;
-    ++written;
+// Whether b lies on the straight run from a to c, between them: the
+// segments a-b and b-c then draw what a-c draws.
+bool passes_between(cv::Point a, cv::Point b, cv::Point c) {
+  const int64_t cross = int64_t(b.x - a.x) * (c.y - a.y) - int64_t(b.y - a.y) * (c.x - a.x);
+  const int64_t along = int64_t(b.x - a.x) * (c.x - b.x) + int64_t(b.y - a.y) * (c.y - b.y);
+  return cross == 0 && along >= 0;
+}
+
+// A route's polyline through the pixels of its points. On a picture with
+// cells below a pixel most points fall on a pixel of their neighbours, or
+// on the straight pixel run between them: such points draw nothing of
+// their own and are left out. At least two points remain, so that a route
+// inside one pixel still shows as a dot.
+void write_route(SvgText& out, const PixelScale& s, const Path& path, std::vector<cv::Point>& kept) {
+  kept.clear();
+  for (const Vertex& v : path) {
+    const cv::Point p = s.pixel(v.x, v.y);
+    if (!kept.empty() && kept.back() == p) continue;
+    if (kept.size() >= 2 && passes_between(kept[kept.size() - 2], kept.back(), p)) kept.back() = p;
+    else kept.push_back(p);
   }
+  if (kept.size() == 1) kept.push_back(kept[0]);
+  out << "<polyline points=\"" << kept[0];
+  for (size_t k = 1; k < kept.size(); ++k) out << " " << kept[k];
   out << "\"/>\n";
 }
 
@@ -97,13 +109,14 @@ void write_routes(SvgText& out, const Route& route, const PixelScale& s, int nx,
       << (thickness == 1 ? "\" stroke-linecap=\"square\" stroke-linejoin=\"miter\">\n"
                          : "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
   ColourRuns runs(out, "stroke");
+  std::vector<cv::Point> kept;
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < ny; ++j) {
       int id = route._node2id(i, j);
       if (!has_route(route, id)) continue;
       const Path& path = route.paths[id];
       runs.use(route_colour(route, path));
-      write_route(out, s, path);
+      write_route(out, s, path, kept);
     }
   runs.end();
   out << "</g>\n";
