@@ -202,4 +202,18 @@ TEST_F(CliTest, AnExistingRouteFileIsReplaced) {
             "width 0.15\ninput 2 2 0.25 2 2 2 1\noutput 2 0 0.25 2 0 2 1\n");
 }
 
+TEST_F(CliTest, AnSvgNameWritesTheVectorPicture) {
+  Result r = run("-x 2 -i example.txt -o pic.SVG --no-window");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "9\n\n");
+  std::string svg = slurp(path("pic.SVG"));
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u) << svg.substr(0, 200);
+  EXPECT_NE(svg.find("width=\"2000\" height=\"2000\""), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+
+  r = run("-x 2 -i example.txt -o nodir/pic.svg --no-window");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "cannot write image file nodir/pic.svg\n");
+}
+
 }  // namespace
