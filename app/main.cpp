@@ -22,9 +22,9 @@
 #include "app/backends.h"
 #include "app/canvas_size.h"
 #include "app/display.h"
+#include "app/unrouted_report.h"
 #include "app/write_progress.h"
 #include "model/route.h"
-#include "model/unrouted_pins.h"
 #include "view/svg_picture.h"
 #include "view/visualization.h"
 
@@ -34,6 +34,7 @@ namespace {
 
 const int kUsageError = 1;
 const int kRunFailure = 2;
+// The solution leaves pins without a valid route; the outputs are written.
 const int kUnroutedPins = 3;
 // Pictures beyond this many pixels (3 bytes each) are refused rather than
 // left to fail inside the image library.
@@ -135,16 +136,6 @@ bool save_routes(const Settings& s, const Route& route) {
   return true;
 }
 
-// True, with its line on standard error, when the solve left pins without
-// a route.
-bool report_unrouted_pins(const Route& route) {
-  const int64_t unrouted = count_unrouted_pins(route);
-  if (unrouted == 0) return false;
-  std::cerr << unrouted << " of " << int64_t(route.node_x) * route.node_y << " pins have no route"
-            << std::endl;
-  return true;
-}
-
 int run(int argc, char** argv) {
   Settings s;
   po::options_description desc = make_options(s);
@@ -213,9 +204,10 @@ int run(int argc, char** argv) {
   if (vm.count("img-path")) outputs_ok = save_image(s, route) && outputs_ok;
   if (vm.count("save-path")) outputs_ok = save_routes(s, *route) && outputs_ok;
   // A loaded path list is checked where it is read; a solve is checked here.
-  const bool pins_unrouted = !vm.count("input") && report_unrouted_pins(*route);
+  const bool pins_unrouted = !vm.count("input") && report_unrouted_pins(*route, std::cerr);
   if (!vm.count("no-window")) display(0);
   std::cout << std::endl;
+  // A failed output outranks unrouted pins.
   if (!outputs_ok) return kRunFailure;
   return pins_unrouted ? kUnroutedPins : 0;
 }

@@ -1,0 +1,27 @@
+#include "app/unrouted_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "model/test_routes.h"
+
+namespace {
+
+TEST(UnroutedReportTest, UnroutedPinsAreReportedInOneLine) {
+  FixedRoute r;
+  r.set_node(2, 2);
+  r.grid_x = r.grid_y = 7;
+  r.paths = {make_path({{2, 2}, {2, 0}}), Path(), make_path({{4, 2}, {6, 2}}), make_path({{4, 4}})};
+  std::ostringstream err;
+  EXPECT_TRUE(report_unrouted_pins(r, err));
+  EXPECT_EQ(err.str(), "2 of 4 pins have no route\n");
+
+  r.paths[1] = make_path({{2, 4}, {0, 4}});
+  r.paths[3] = make_path({{4, 4}, {5, 4}, {5, 6}});
+  std::ostringstream none;
+  EXPECT_FALSE(report_unrouted_pins(r, none));
+  EXPECT_EQ(none.str(), "");
+}
+
+}  // namespace
