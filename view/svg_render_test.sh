@@ -2,11 +2,13 @@
 # The vector picture checked by tools no one here wrote: xmllint parses it,
 # rsvg-convert renders it, and the rendering agrees in colour with the
 # raster picture of the same run (render_agreement). Two runs give the
-# same bytes, and a 100 x 100 solve renders.
-# Usage: svg_render_test.sh MAIN RENDER_AGREEMENT
+# same bytes, and a 100 x 100 solve renders. The README's picture is what
+# its command makes.
+# Usage: svg_render_test.sh MAIN RENDER_AGREEMENT README_PICTURE
 set -u
 main=$1
 agree=$2
+readme_picture=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -35,4 +37,8 @@ check_run thin -x 30 --img-size 400
 check_run big -x 100
 "$agree" big.png big-rendered.png || fail "big: rendering disagrees with the raster"
 ls -l big.svg | awk '{print "100 x 100: " $5 " bytes"}'
+# The command shown in the README.
+env -u DISPLAY "$main" -x 10 -y 5 -a flow --img-size 800 -o readme.svg --no-window > /dev/null ||
+  fail "the README's command failed"
+cmp -s readme.svg "$readme_picture" || fail "the README's picture is not what its command makes"
 echo "vector pictures parse, render and agree with the raster"
