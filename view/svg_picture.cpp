@@ -15,7 +15,8 @@ using namespace drawing;
 const size_t kChunk = size_t(1) << 20;
 
 // Collects the text and hands it to the sink a chunk at a time. After a
-// refused chunk everything else is dropped and ok() stays false.
+// refused chunk everything else is dropped and ok() stays false, so that
+// the writers can stop early.
 class SvgText {
  public:
   explicit SvgText(const ByteSink& sink) : sink_(sink) { buf_.reserve(kChunk + 4096); }
@@ -34,6 +35,7 @@ class SvgText {
   SvgText& operator<<(const cv::Scalar& bgr) {
     return *this << "rgb(" << int(bgr[2]) << "," << int(bgr[1]) << "," << int(bgr[0]) << ")";
   }
+  bool ok() const { return ok_; }
   bool finish() {
     if (ok_ && !buf_.empty()) ok_ = sink_(buf_.data(), buf_.size());
     buf_.clear();
@@ -111,7 +113,7 @@ void write_routes(SvgText& out, const Route& route, const PixelScale& s, int nx,
   ColourRuns runs(out, "stroke");
   std::vector<cv::Point> kept;
   for (int i = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j) {
+    for (int j = 0; j < ny && out.ok(); ++j) {
       int id = route._node2id(i, j);
       if (!has_route(route, id)) continue;
       const Path& path = route.paths[id];
@@ -126,7 +128,7 @@ void write_routes(SvgText& out, const Route& route, const PixelScale& s, int nx,
 void write_nodes(SvgText& out, const Route& route, const PixelScale& s, int nx, int ny) {
   ColourRuns runs(out, "fill");
   for (int i = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j) {
+    for (int j = 0; j < ny && out.ok(); ++j) {
       int id = route._node2id(i, j);
       if (id >= int(route.paths.size())) continue;
       cv::Point from, to;

@@ -23,5 +23,12 @@ bool is_svg_name(const std::string& file_name);
 // share one group, so every item is drawn over the same items as in the
 // raster. Positions are whole pixels; line and dot centres sit at pixel
 // centres (one translation by half a pixel). The bytes depend on the
-// solution and the size alone. False as soon as the sink refuses a chunk.
+// solution and the size alone. False as soon as the sink refuses a chunk;
+// the writing then stops.
+//
+// Cost: one pass over the routes' points, the nodes and the border dots
+// that fall on distinct pixels (at most about four per pixel of the
+// border); memory: one chunk. About 4.3 MB for 100 x 100 pins and 78 MB
+// for 300 x 300 at the default size, formatted at some 200 MB/s
+// (bench/svg_bench).
 bool write_svg_picture(const Route& route, int width, int height, const ByteSink& sink);
