@@ -32,7 +32,13 @@ close_shown() {
   done
   [ -n "$window" ] || return 1
   sleep 0.3
-  /usr/bin/python3 "$closer" "$window"
+  /usr/bin/python3 "$closer" "$window" || return 1
+  # Wait until it is gone, so that the next search finds the next window.
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$window" || return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Waits at most two seconds for the run to end; its exit status goes to
@@ -56,8 +62,7 @@ expected=$(printf '9\n\rPaused, cost = 9.000000\n')
 "$main" -x 3 --show-step -d 0 > steps.out 2> steps.err &
 pid=$!
 for n in 1 2 3 4; do
-  close_shown '^Escape Route 3x3-9x9$' || { kill $pid; fail "window $n did not appear"; }
-  sleep 0.3
+  close_shown '^Escape Route 3x3-9x9$' || { kill $pid; fail "window $n did not appear or close"; }
 done
 ended_within_two_seconds $pid || fail "closing the windows did not end the run"
 [ "$status" = 0 ] || fail "status $status: $(cat steps.err)"
