@@ -18,7 +18,12 @@ struct Lattice {
   void for_each_node_on(Vertex a, Vertex b, Hit hit) const {
     const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
     if (dx != 0 && dy != 0 && std::llabs(dx) != std::llabs(dy)) return;
-    if (dx == 0) return along_y(a.x, std::min(a.y, b.y), std::max(a.y, b.y), hit);
+    if (dx == 0) {
+      if (!on_lattice(a.x, kx, nx)) return;
+      return along_y(a.x, std::min(a.y, b.y), std::max(a.y, b.y), hit);
+    }
+    // Most runs along x lie between node rows: one test settles them.
+    if (dy == 0 && !on_lattice(a.y, ky, ny)) return;
     // Walk the lattice columns the segment spans, one step of kx each.
     const int64_t x0 = std::min<int64_t>(a.x, b.x), x1 = std::max<int64_t>(a.x, b.x);
     const int64_t first = std::max<int64_t>(1, (x0 + kx - 1) / kx), last = std::min(nx, x1 / kx);
@@ -29,9 +34,16 @@ struct Lattice {
     }
   }
 
+  static bool on_lattice(int64_t v, int64_t k, int64_t n) { return v > 0 && v % k == 0 && v / k <= n; }
+  // The same for a coordinate of a path: 32-bit division is the cheaper
+  // one, and this test runs for nearly every segment.
+  static bool on_lattice(int32_t v, int64_t k, int64_t n) {
+    return v > 0 && v % int32_t(k) == 0 && v / int32_t(k) <= n;
+  }
+
+  // x is known to be on a node column.
   template <class Hit>
   void along_y(int64_t x, int64_t y0, int64_t y1, Hit hit) const {
-    if (x <= 0 || x % kx != 0 || x / kx > nx) return;
     const int64_t first = std::max<int64_t>(1, (std::max<int64_t>(y0, 0) + ky - 1) / ky);
     const int64_t last = std::min(ny, y1 < 0 ? 0 : y1 / ky);
     for (int64_t j = first; j <= last; ++j) hit((x / kx - 1) * ny + (j - 1));
@@ -39,8 +51,7 @@ struct Lattice {
 
   template <class Hit>
   void node_at(int64_t x, int64_t y, Hit hit) const {
-    if (x <= 0 || y <= 0 || x % kx != 0 || y % ky != 0) return;
-    if (x / kx > nx || y / ky > ny) return;
+    if (!on_lattice(x, kx, nx) || !on_lattice(y, ky, ny)) return;
     hit((x / kx - 1) * ny + (y / ky - 1));
   }
 };
