@@ -3,35 +3,13 @@
 // default image size. Reports the size of the picture and the rate.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <memory>
-
-#include "model/route.h"
+#include "bench/rule_solution.h"
 #include "view/svg_picture.h"
 
 namespace {
 
-// Rule-based solutions, made once per size.
-const Route& solved(int n) {
-  static std::map<int, std::shared_ptr<Route>> cache;
-  std::shared_ptr<Route>& r = cache[n];
-  if (!r) {
-    // The solver's progress lines go to standard output; keep them out of
-    // the benchmark's table.
-    std::FILE* saved = stdout;
-    stdout = std::fopen("/dev/null", "w");
-    r = get_rule_based_algo();
-    r->set_node(n, n);
-    r->compute(Route::StepCallback());
-    std::fclose(stdout);
-    stdout = saved;
-  }
-  return *r;
-}
-
 void BM_SvgPicture(benchmark::State& state) {
-  const Route& route = solved(int(state.range(0)));
+  const Route& route = rule_solution(int(state.range(0)));
   int64_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
