@@ -33,10 +33,6 @@ namespace {
 const int kUsageError = 1;
 const int kRunFailure = 2;
 const int kUnroutedPins = 3;
-// Pictures beyond this many pixels (3 bytes each) are refused rather than
-// left to fail inside the image library.
-const double kMaxCanvasPixels = double(1 << 30);
-const char kCanvasLimitText[] = "2^30 (1073741824)";
 
 // Settings the option library fills; defaults as the option table gives them.
 struct Settings {
@@ -79,19 +75,6 @@ std::string settings_problem(const Settings& s) {
   if (s.img_size < 1) return "--img-size must be at least 1, got " + std::to_string(s.img_size);
   if (s.win_size < 1) return "--win-size must be at least 1, got " + std::to_string(s.win_size);
   if (s.delay < 0) return "--delay must be 0 or more, got " + std::to_string(s.delay);
-  return std::string();
-}
-
-std::string size_text(CanvasSize c) { return std::to_string(c.width) + "x" + std::to_string(c.height); }
-
-// Why a picture of this size cannot be made, with the option that helps
-// (`what` names the picture, `option` its size option); empty when it can.
-std::string canvas_problem(CanvasSize c, const std::string& what, const std::string& option) {
-  if (c.width < 1) return what + " would be 0 pixels wide; use a larger " + option;
-  if (c.height < 1) return what + " would be 0 pixels high; use a larger " + option;
-  if (double(c.width) * double(c.height) > kMaxCanvasPixels)
-    return what + " of " + size_text(c) + " pixels exceeds the limit of " + kCanvasLimitText +
-           " pixels; use a smaller " + option;
   return std::string();
 }
 
@@ -213,12 +196,10 @@ int run(int argc, char** argv) {
   if (vm.count("save-path")) outputs_ok = save_routes(s, *route) && outputs_ok;
   if (!vm.count("no-window")) display(0);
   std::cout << std::endl;
+  const bool unrouted = loaded && !loaded->problems.empty();
+  if (unrouted) std::cerr << "the solution leaves pins without a valid route" << std::endl;
   if (!outputs_ok) return kRunFailure;
-  if (loaded && !loaded->problems.empty()) {
-    std::cerr << "the solution leaves pins without a valid route" << std::endl;
-    return kUnroutedPins;
-  }
-  return 0;
+  return unrouted ? kUnroutedPins : 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -28,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
+  // The check's problem lines would flood the fuzzer's log.
+  static std::ostringstream discarded;
+  std::cerr.rdbuf(discarded.rdbuf());
+  discarded.str(std::string());
   std::shared_ptr<Route> route = get_input_adapter(name.c_str());
   try {
     route->compute(Route::StepCallback());
