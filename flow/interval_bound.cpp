@@ -27,7 +27,7 @@ int64_t rule_interval(int node_x, int node_y) {
       auto route = [&rule](size_t k) {
         return RoutePoints{rule.paths[k].points().data(), rule.paths[k].size()};
       };
-      check_solution(rule, rule.paths.size(), route, 0, problems);
+      check_solution(rule, rule.paths.size(), route, 0, problems);  // no bitmap: skipped
       if (problems.empty()) interval = rule.grid_x / (int64_t(node_x) + 1);
     }
   } catch (const RouteError&) {

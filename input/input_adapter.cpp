@@ -127,10 +127,7 @@ void RouteInputAdapterImpl::check() {
   auto route = [this](size_t k) {
     return RoutePoints{raw_.data() + raw_begin_[k], raw_begin_[k + 1] - raw_begin_[k]};
   };
-  if (!check_solution(*this, paths.size(), route, available_memory_bytes(), problems))
-    std::cerr << "the grid of " << grid_x << "x" << grid_y
-              << " points is too large to check for overlapping routes in the memory available; "
-                 "that check is skipped"
-              << std::endl;
+  std::string skipped = check_solution(*this, paths.size(), route, available_memory_bytes(), problems);
+  if (!skipped.empty()) std::cerr << skipped << "; that check is skipped" << std::endl;
   problems.print(std::cerr);
 }

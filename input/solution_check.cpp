@@ -1,6 +1,7 @@
 #include "input/solution_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -107,36 +108,125 @@ bool covers(RoutePoints r, int64_t tx, int64_t ty) {
   return false;
 }
 
+// The grid points the route covers, joints once (its first point included).
+int64_t covered_points(RoutePoints r) {
+  int64_t n = 1;
+  for (size_t i = 1; i < r.size; ++i) {
+    const int64_t dx = int64_t(r.data[i].x) - r.data[i - 1].x;
+    const int64_t dy = int64_t(r.data[i].y) - r.data[i - 1].y;
+    n += std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+  }
+  return n;
+}
+
+// Two ways to find the points covered twice, with the same result: a
+// bitmap of the grid (one bit per grid point) or a sorted list of the
+// covered points (16 bytes each), whichever takes less memory.
+int64_t list_bytes(int64_t points) { return points > INT64_MAX / 16 ? INT64_MAX : 16 * points; }
+
+// Why the routes cannot be walked, or empty.
+std::string walk_problem(const Geometry& g, int64_t points, int64_t memory_budget) {
+  if (std::min(solution_check_bytes(g.grid_x, g.grid_y), list_bytes(points)) > memory_budget)
+    return "the grid of " + std::to_string(g.grid_x) + "x" + std::to_string(g.grid_y) +
+           " points is too large to check for overlapping routes in the memory available";
+  if (points > kMaxCheckedPoints)
+    return "the routes cover " + std::to_string(points) + " grid points, more than the " +
+           std::to_string(kMaxCheckedPoints) + " the check for overlapping routes walks";
+  return std::string();
+}
+
+const size_t kUnknown = SIZE_MAX;
+
+// A route's first point (in walk order) that an earlier route, or the
+// route itself earlier, already covers; owner is the first route covering it.
 struct Clash {
   size_t route;
   int64_t x, y;
+  size_t owner;
 };
 
-// Names, for the clashes that will be shown, the first route that covers
-// the point; a route clashing with itself passes the point twice.
-void report_clashes(const std::vector<Clash>& clashes, size_t route_count,
-                    const std::function<RoutePoints(size_t)>& route, const std::vector<bool>& walkable,
-                    ProblemReport& report) {
-  const size_t named = std::min(clashes.size(), report.room());
-  for (size_t c = 0; c < clashes.size(); ++c) {
-    const Clash& clash = clashes[c];
-    std::string where = point_text(clash.x, clash.y);
-    if (c >= named) {
-      report.add(route_name(clash.route) + ": grid point " + where + " lies on another route");
+using RouteSource = std::function<RoutePoints(size_t)>;
+
+// Clashes found on a bitmap, in route order, owners unknown.
+std::vector<Clash> bitmap_clashes(const Geometry& g, const RouteSource& route,
+                                  const std::vector<bool>& walkable) {
+  std::vector<bool> taken(size_t(g.grid_x * g.grid_y));
+  std::vector<Clash> clashes;
+  for (size_t k = 0; k < walkable.size(); ++k) {
+    if (!walkable[k]) continue;
+    bool clashed = false;
+    walk(route(k), [&](int64_t x, int64_t y) {
+      std::vector<bool>::reference bit = taken[size_t(x * g.grid_y + y)];
+      if (bit && !clashed) clashes.push_back({k, x, y, kUnknown});
+      clashed = clashed || bit;
+      bit = true;
+      return true;
+    });
+  }
+  return clashes;
+}
+
+// Clashes found by sorting the covered points, in route order, owners known.
+std::vector<Clash> list_clashes(const Geometry& g, const RouteSource& route,
+                                const std::vector<bool>& walkable) {
+  struct Visit {
+    uint64_t point, seq;
+    bool operator<(const Visit& o) const { return point != o.point ? point < o.point : seq < o.seq; }
+  };
+  std::vector<Visit> visits;
+  std::vector<uint64_t> first_seq;  // per walked route: its first visit
+  std::vector<size_t> walked;       // per walked route: its index
+  for (size_t k = 0; k < walkable.size(); ++k) {
+    if (!walkable[k]) continue;
+    first_seq.push_back(visits.size());
+    walked.push_back(k);
+    walk(route(k), [&](int64_t x, int64_t y) {
+      visits.push_back({uint64_t(x * g.grid_y + y), visits.size()});
+      return true;
+    });
+  }
+  auto route_of = [&](uint64_t seq) {
+    return walked[size_t(std::upper_bound(first_seq.begin(), first_seq.end(), seq) - first_seq.begin()) - 1];
+  };
+  std::sort(visits.begin(), visits.end());
+  std::vector<Clash> best(walkable.size(), Clash{kUnknown, 0, 0, kUnknown});
+  std::vector<uint64_t> best_seq(walkable.size(), UINT64_MAX);
+  size_t first = 0;  // the first visit of the current point
+  for (size_t i = 1; i < visits.size(); ++i) {
+    if (visits[i].point != visits[i - 1].point) {
+      first = i;
       continue;
     }
-    size_t owner = clash.route;
-    for (size_t m = 0; m < clash.route && m < route_count; ++m) {
-      if (walkable[m] && covers(route(m), clash.x, clash.y)) {
-        owner = m;
-        break;
-      }
+    const size_t k = route_of(visits[i].seq);
+    if (visits[i].seq < best_seq[k]) {
+      best_seq[k] = visits[i].seq;
+      best[k] = {k, int64_t(visits[i].point / uint64_t(g.grid_y)),
+                 int64_t(visits[i].point % uint64_t(g.grid_y)), route_of(visits[first].seq)};
     }
-    if (owner == clash.route)
+  }
+  std::vector<Clash> clashes;
+  for (const Clash& c : best)
+    if (c.route != kUnknown) clashes.push_back(c);
+  return clashes;
+}
+
+// One line per clash; owners not yet known are looked up for the lines
+// that will be shown (a route clashing with itself passes the point twice).
+void report_clashes(std::vector<Clash> clashes, const RouteSource& route,
+                    const std::vector<bool>& walkable, ProblemReport& report) {
+  const size_t named = std::min(clashes.size(), report.room());
+  for (size_t c = 0; c < clashes.size(); ++c) {
+    Clash& clash = clashes[c];
+    for (size_t m = 0; c < named && clash.owner == kUnknown && m <= clash.route; ++m)
+      if (m == clash.route || (walkable[m] && covers(route(m), clash.x, clash.y))) clash.owner = m;
+    const std::string where = point_text(clash.x, clash.y);
+    if (clash.owner == kUnknown)
+      report.add(route_name(clash.route) + ": grid point " + where + " lies on another route");
+    else if (clash.owner == clash.route)
       report.add(route_name(clash.route) + " passes grid point " + where + " twice");
     else
-      report.add(route_name(clash.route) + ": grid point " + where + " lies on " + route_name(owner) +
-                 " too");
+      report.add(route_name(clash.route) + ": grid point " + where + " lies on " +
+                 route_name(clash.owner) + " too");
   }
 }
 
@@ -147,9 +237,8 @@ int64_t solution_check_bytes(int64_t grid_x, int64_t grid_y) {
   return int64_t((double(grid_x) * double(grid_y) + 7) / 8);
 }
 
-bool check_solution(const Route& geometry, size_t route_count,
-                    const std::function<RoutePoints(size_t)>& route, int64_t memory_budget,
-                    ProblemReport& report) {
+std::string check_solution(const Route& geometry, size_t route_count, const RouteSource& route,
+                           int64_t memory_budget, ProblemReport& report, OverlapMethod method) {
   const Geometry g(geometry);
   const size_t pins = size_t(g.node_count);
   if (route_count != pins)
@@ -158,25 +247,19 @@ bool check_solution(const Route& geometry, size_t route_count,
                std::to_string(geometry.node_y) + " array");
   const size_t checked = std::min(route_count, pins);
   std::vector<bool> walkable(checked);
-  for (size_t k = 0; k < checked; ++k) walkable[k] = check_route_shape(g, k, route(k), report);
-
-  if (solution_check_bytes(g.grid_x, g.grid_y) > memory_budget) return false;
-  std::vector<bool> taken(size_t(std::max<int64_t>(g.grid_x, 0) * std::max<int64_t>(g.grid_y, 0)));
-  std::vector<Clash> clashes;
+  int64_t points = 0;
   for (size_t k = 0; k < checked; ++k) {
-    if (!walkable[k]) continue;
-    // The first point already taken is reported; the rest of the route is
-    // not claimed, so one overlap gives one line.
-    walk(route(k), [&](int64_t x, int64_t y) {
-      std::vector<bool>::reference bit = taken[size_t(x * g.grid_y + y)];
-      if (bit) {
-        clashes.push_back({k, x, y});
-        return false;
-      }
-      bit = true;
-      return true;
-    });
+    walkable[k] = check_route_shape(g, k, route(k), report);
+    // Steps inside the grid are below 2^31, so the sum stays far from
+    // overflow for any number of routes a file can hold.
+    if (walkable[k]) points += covered_points(route(k));
   }
-  report_clashes(clashes, checked, route, walkable, report);
-  return true;
+  std::string skipped = walk_problem(g, points, memory_budget);
+  if (!skipped.empty() || points == 0) return skipped;
+  const bool bitmap = method == OverlapMethod::cheaper
+                          ? solution_check_bytes(g.grid_x, g.grid_y) <= list_bytes(points)
+                          : method == OverlapMethod::bitmap;
+  report_clashes(bitmap ? bitmap_clashes(g, route, walkable) : list_clashes(g, route, walkable),
+                 route, walkable, report);
+  return std::string();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ const std::vector<Points> kSound = {
     {{2, 2}, {2, 0}}, {{2, 4}, {0, 4}}, {{4, 2}, {6, 2}}, {{4, 4}, {5, 4}, {5, 6}}};
 
 struct Checked {
-  bool complete;
+  std::string skipped;
   ProblemReport report;
   std::string text() const {
     std::ostringstream out;
@@ -29,23 +30,23 @@ struct Checked {
 };
 
 Checked check(const std::vector<Points>& routes, int nx = 2, int ny = 2, int gx = 7, int gy = 7,
-              int64_t budget = INT64_MAX) {
+              int64_t budget = INT64_MAX, OverlapMethod method = OverlapMethod::cheaper) {
   FixedRoute geometry;
   geometry.node_x = nx;
   geometry.node_y = ny;
   geometry.grid_x = gx;
   geometry.grid_y = gy;
   Checked c;
-  c.complete = check_solution(
+  c.skipped = check_solution(
       geometry, routes.size(),
       [&routes](size_t k) { return RoutePoints{routes[k].data(), routes[k].size()}; }, budget,
-      c.report);
+      c.report, method);
   return c;
 }
 
 TEST(SolutionCheck, SoundSolutionHasNoProblem) {
   Checked c = check(kSound);
-  EXPECT_TRUE(c.complete);
+  EXPECT_EQ(c.skipped, "");
   EXPECT_TRUE(c.report.empty()) << c.text();
   // Straight runs given point by point and zero-length steps are no fault.
   Checked runs = check({{{2, 2}, {2, 1}, {2, 0}}, {{2, 4}, {2, 4}, {1, 4}, {0, 4}}, kSound[2], kSound[3]});
@@ -90,10 +91,39 @@ TEST(SolutionCheck, OneFixturePerKindOfProblem) {
        "route 1 leaves the 7x7 grid at (2,-2147483647)\n"},
   };
   for (const Case& c : cases) {
-    Checked got = check(c.routes);
-    EXPECT_EQ(got.text(), c.line) << c.kind;
-    EXPECT_EQ(got.report.count(), 1) << c.kind;
+    for (OverlapMethod method : {OverlapMethod::bitmap, OverlapMethod::list}) {
+      Checked got = check(c.routes, 2, 2, 7, 7, INT64_MAX, method);
+      EXPECT_EQ(got.text(), c.line) << c.kind << (method == OverlapMethod::list ? " (list)" : "");
+      EXPECT_EQ(got.report.count(), 1) << c.kind;
+    }
   }
+}
+
+TEST(SolutionCheck, BitmapAndListFindTheSameClashes) {
+  // Random walks of 45-degree and straight steps on the 7 x 7 grid of a
+  // 2 x 2 array: many overlaps, some of a route with itself.
+  std::mt19937 random(13);
+  const Vertex steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  int shared = 0, twice = 0;  // trials with such clashes
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<Points> routes;
+    for (int id = 0; id < 4; ++id) {
+      Points r = {Vertex(2 * (id / 2 + 1), 2 * (id % 2 + 1))};
+      for (int n = int(random() % 6); n > 0; --n) {
+        Vertex next = r.back() + steps[random() % 8];
+        if (next.x < 0 || next.y < 0 || next.x > 6 || next.y > 6) break;
+        r.push_back(next);
+      }
+      routes.push_back(r);
+    }
+    Checked bitmap = check(routes, 2, 2, 7, 7, INT64_MAX, OverlapMethod::bitmap);
+    Checked list = check(routes, 2, 2, 7, 7, INT64_MAX, OverlapMethod::list);
+    EXPECT_EQ(bitmap.text(), list.text()) << "trial " << trial;
+    if (list.text().find(" too\n") != std::string::npos) ++shared;
+    if (list.text().find(" twice\n") != std::string::npos) ++twice;
+  }
+  EXPECT_GT(shared, 30);
+  EXPECT_GT(twice, 30);
 }
 
 TEST(SolutionCheck, TenLinesThenACount) {
@@ -111,11 +141,20 @@ TEST(SolutionCheck, TenLinesThenACount) {
 
 TEST(SolutionCheck, GridTooLargeForItsBitmapChecksRoutesAlone) {
   Checked fits = check(kSound, 2, 2, 7, 7, solution_check_bytes(7, 7));
-  EXPECT_TRUE(fits.complete);
+  EXPECT_EQ(fits.skipped, "");
   std::vector<Points> overlapping = {kSound[0], {{2, 4}, {2, 3}, {2, 1}, {0, 1}}, kSound[2], {{4, 4}, {4, 3}}};
   Checked c = check(overlapping, 2, 2, 7, 7, solution_check_bytes(7, 7) - 1);
-  EXPECT_FALSE(c.complete);
+  EXPECT_EQ(c.skipped,
+            "the grid of 7x7 points is too large to check for overlapping routes in the memory "
+            "available");
   EXPECT_EQ(c.text(), "route 4 ends at (4,3), inside the grid, not on its border\n");
+}
+
+TEST(SolutionCheck, RoutesTooLongToWalkAreCheckedAlone) {
+  // On a thin grid the bitmap fits, but 2^28 + 3 points are too many to walk.
+  Checked thin = check({{{1, 1}, {1, 0}}, {{1, 2}, {1, 2 + (1 << 28)}}}, 1, 2, 3, 3 + (1 << 28));
+  EXPECT_EQ(thin.skipped, "the routes cover 268435459 grid points, more than the 268435456 the "
+                          "check for overlapping routes walks");
 }
 
 }  // namespace
