@@ -62,8 +62,10 @@ class CliTest : public testing::Test {
     std::string thirteen;
     for (int j = 1; j <= 13; ++j) thirteen += "(1," + std::to_string(j) + ")\n";
     write("thirteen_points.txt", thirteen);
-    // A 1 x 2 array at interval 1,000,000: a grid of 6e12 points.
-    write("huge_grid.txt", "(1000000,1000000),(2000000,1000000)\n(1000000,2000000),(1000000,3000000)\n");
+    // A 1 x 2 array at interval 200,000,000: routes of 4e8 grid points.
+    write("long_routes.txt",
+          "(200000000,200000000),(400000000,200000000)\n"
+          "(200000000,400000000),(200000000,600000000)\n");
     write("same_start.txt", "(2,2),(2,0)\n(2,2),(0,2)\n(4,2),(6,2)\n(4,4),(4,6)\n");
   }
   void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
@@ -170,10 +172,10 @@ const Row kRows[] = {
      "route 1 leaves the 7x7 grid at (2,-2147483647)\n"},
     {"-x 2 -i not_its_pin.txt --no-window", 3, "9\n\n", "route 3 starts at (4,3), not at its pin (4,2)\n"},
     {"-x 1 -y 13 -i thirteen_points.txt --no-window", 3, "0\n\n", "\nand 3 more problems\n"},
-    // A grid whose bitmap cannot fit is checked route by route only.
-    {"-x 1 -y 2 -i huge_grid.txt --no-window", 0, "2e+06\n\n",
-     "the grid of 2000001x3000001 points is too large to check for overlapping routes in the "
-     "memory available; that check is skipped\n"},
+    // Routes too long to walk are checked one by one only.
+    {"-x 1 -y 2 -i long_routes.txt --no-window", 0, "4e+08\n\n",
+     "the routes cover 400000002 grid points, more than the 268435456 the check for overlapping "
+     "routes walks; that check is skipped\n"},
     // The command line's counts name the array when the end points guess short.
     {"-x 3 -i example.txt --no-window", 2, "\n",
      "path list file \"example.txt\" holds the routes of a 2x2 array at interval 2, not of the 3x3 "

@@ -125,13 +125,15 @@ int64_t covered_points(RoutePoints r) {
 int64_t list_bytes(int64_t points) { return points > INT64_MAX / 16 ? INT64_MAX : 16 * points; }
 
 // Why the routes cannot be walked, or empty.
+// The points limit goes first, so that its line does not depend on the
+// memory of the machine.
 std::string walk_problem(const Geometry& g, int64_t points, int64_t memory_budget) {
-  if (std::min(solution_check_bytes(g.grid_x, g.grid_y), list_bytes(points)) > memory_budget)
-    return "the grid of " + std::to_string(g.grid_x) + "x" + std::to_string(g.grid_y) +
-           " points is too large to check for overlapping routes in the memory available";
   if (points > kMaxCheckedPoints)
     return "the routes cover " + std::to_string(points) + " grid points, more than the " +
            std::to_string(kMaxCheckedPoints) + " the check for overlapping routes walks";
+  if (std::min(solution_check_bytes(g.grid_x, g.grid_y), list_bytes(points)) > memory_budget)
+    return "the grid of " + std::to_string(g.grid_x) + "x" + std::to_string(g.grid_y) +
+           " points is too large to check for overlapping routes in the memory available";
   return std::string();
 }
 
