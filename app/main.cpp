@@ -3,8 +3,8 @@
 //
 // Exit status: 0 after help, the size message or a finished run; 1 for a
 // command line that cannot be used; 2 when the run fails (input file,
-// memory) or an output could not be written; 3 when a solve leaves pins
-// without a route (the outputs are still written); 255 for an unknown
+// memory) or an output could not be written; 3 when the solution leaves
+// pins without a valid route (outputs still written); 255 for an unknown
 // algorithm.
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +24,7 @@
 #include "app/display.h"
 #include "app/unrouted_report.h"
 #include "app/write_progress.h"
+#include "input/input_adapter.h"
 #include "model/route.h"
 #include "view/svg_picture.h"
 #include "view/visualization.h"
@@ -36,9 +37,6 @@ const int kUsageError = 1;
 const int kRunFailure = 2;
 // The solution leaves pins without a valid route; the outputs are written.
 const int kUnroutedPins = 3;
-// Pictures beyond this many pixels (3 bytes each) are refused rather than
-// left to fail inside the image library.
-const double kMaxCanvasPixels = double(1 << 30);
 
 // Settings the option library fills; defaults as the option table gives them.
 struct Settings {
@@ -84,12 +82,7 @@ std::string settings_problem(const Settings& s) {
   return std::string();
 }
 
-bool canvas_fits(CanvasSize c) {
-  return c.width >= 1 && c.height >= 1 && double(c.width) * double(c.height) <= kMaxCanvasPixels;
-}
-
-std::string size_text(CanvasSize c) { return std::to_string(c.width) + "x" + std::to_string(c.height); }
-
+// The vector picture, written straight to its file.
 bool save_svg(const std::string& path, const Route& route, CanvasSize c) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   WriteProgress progress(path);
@@ -107,8 +100,9 @@ bool save_svg(const std::string& path, const Route& route, CanvasSize c) {
 // when the picture cannot be made or written.
 bool save_image(const Settings& s, const std::shared_ptr<Route>& route) {
   CanvasSize c = image_canvas_size(s.img_size, s.node_x, s.node_y);
-  if (!canvas_fits(c)) {
-    std::cerr << "cannot make an image of " << size_text(c) << " pixels for " << s.img_path << std::endl;
+  std::string problem = canvas_problem(c, "the image", "--img-size");
+  if (!problem.empty()) {
+    std::cerr << "cannot make an image for " << s.img_path << ": " << problem << std::endl;
     return false;
   }
   if (is_svg_name(s.img_path)) return save_svg(s.img_path, *route, c);
@@ -140,14 +134,20 @@ int run(int argc, char** argv) {
   Settings s;
   po::options_description desc = make_options(s);
   po::variables_map vm;
-  po::store(po::parse_command_line(argc, argv, desc), vm);
+  po::parsed_options parsed = po::parse_command_line(argc, argv, desc);
+  // Without positional options the library keeps stray words (and all
+  // after "--") aside instead of refusing them; they are refused here.
+  for (const std::string& word : po::collect_unrecognized(parsed.options, po::include_positional))
+    throw po::error("unexpected argument " + word);
+  po::store(parsed, vm);
   po::notify(vm);
 
   if (vm.count("help")) {
     std::cout << desc << std::endl;
     return 0;
   }
-  if (int64_t(s.node_x) + s.node_y == 0) {
+  // Only two zero counts ask for the size; a negative one is refused below.
+  if (s.node_x == 0 && s.node_y == 0) {
     std::cout << "Please input the size. See ./main -h for more help." << std::endl;
     return 0;
   }
@@ -160,8 +160,11 @@ int run(int argc, char** argv) {
   }
 
   std::shared_ptr<Route> route;
+  std::shared_ptr<RouteInputAdapterImpl> loaded;
   if (vm.count("input")) {
-    route = get_input_adapter(s.input.c_str());
+    loaded = std::static_pointer_cast<RouteInputAdapterImpl>(get_input_adapter(s.input.c_str()));
+    loaded->expect_nodes(s.node_x, s.node_y);
+    route = loaded;
   } else {
     std::string banner;
     route = make_backend(s.algo, banner);
@@ -173,21 +176,28 @@ int run(int argc, char** argv) {
     route->set_node(s.node_x, s.node_y);
   }
 
-  const bool can_show = display_available();
-  bool warned_no_display = false;
-  auto display = [&s, &route, can_show, &warned_no_display](int delay) {
+  // The display is probed only when a window will be shown.
+  const bool wants_window = vm.count("show-step") || !vm.count("no-window");
+  const bool can_show = wants_window && display_available();
+  bool warned_no_display = false, warned_canvas = false;
+  auto display = [&s, &route, can_show, &warned_no_display, &warned_canvas](int delay) {
     char title[100];
     std::snprintf(title, sizeof title, "Escape Route %dx%d-%dx%d", s.node_x, s.node_y,
                   route->grid_x, route->grid_y);
     std::printf("\rPaused, cost = %lf", route->length());
     std::fflush(stdout);
+    CanvasSize c = window_canvas_size(s.win_size, s.node_x, s.node_y);
+    std::string problem = canvas_problem(c, "the window", "--win-size");
+    if (!problem.empty()) {
+      if (!warned_canvas) std::cerr << "cannot show the window: " << problem << std::endl;
+      warned_canvas = true;
+      return;
+    }
     if (!can_show) {
       if (!warned_no_display) std::cerr << "no display available: windows are not shown" << std::endl;
       warned_no_display = true;
       return;
     }
-    CanvasSize c = window_canvas_size(s.win_size, s.node_x, s.node_y);
-    if (!canvas_fits(c)) return;
     Visualization vis(int(c.width), int(c.height));
     vis.draw_grid(route->grid_x, route->grid_y);
     vis.draw_route(route);
@@ -203,13 +213,15 @@ int run(int argc, char** argv) {
   bool outputs_ok = true;
   if (vm.count("img-path")) outputs_ok = save_image(s, route) && outputs_ok;
   if (vm.count("save-path")) outputs_ok = save_routes(s, *route) && outputs_ok;
-  // A loaded path list is checked where it is read; a solve is checked here.
+  // A loaded solution is checked where it is read; a solve is checked here.
   const bool pins_unrouted = !vm.count("input") && report_unrouted_pins(*route, std::cerr);
   if (!vm.count("no-window")) display(0);
   std::cout << std::endl;
+  const bool unrouted = loaded && !loaded->problems.empty();
+  if (unrouted) std::cerr << "the solution leaves pins without a valid route" << std::endl;
   // A failed output outranks unrouted pins.
   if (!outputs_ok) return kRunFailure;
-  return pins_unrouted ? kUnroutedPins : 0;
+  return unrouted || pins_unrouted ? kUnroutedPins : 0;
 }
 
 }  // namespace
