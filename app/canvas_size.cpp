@@ -15,3 +15,8 @@ CanvasSize window_canvas_size(int window_size, int node_x, int node_y) {
   if (node_x > node_y) return {window_size, truncate(s / plus_one(node_x) * plus_one(node_y))};
   return {truncate(s / plus_one(node_y) * plus_one(node_x)), window_size};
 }
+
+bool canvas_fits(CanvasSize c) {
+  const double max_pixels = double(1 << 30);
+  return c.width >= 1 && c.height >= 1 && double(c.width) * double(c.height) <= max_pixels;
+}

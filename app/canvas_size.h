@@ -17,3 +17,8 @@ CanvasSize image_canvas_size(int image_size, int node_x, int node_y);
 
 // A window: the longer side of the node array gets the window size.
 CanvasSize window_canvas_size(int window_size, int node_x, int node_y);
+
+// Whether a picture of that size may be allocated: at least one pixel, and
+// at most 2^30 pixels (3 bytes each); larger ones are refused rather than
+// left to fail inside the image library.
+bool canvas_fits(CanvasSize c);

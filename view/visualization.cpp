@@ -1,5 +1,7 @@
 #include "view/visualization.h"
 
+#include "view/thin_line.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -67,6 +69,45 @@ bool has_route(const Route& route, int id) {
   return id < int(route.paths.size()) && route.paths[id].size() >= 2;
 }
 
+// Calls draw(path, colour) for every node's route in drawing order (i outer,
+// j inner). Only node ids that have a path slot are visited, so a route
+// holding fewer paths than its node counts need is never read past its end.
+template <class Draw>
+void for_each_route(const Route& route, Draw draw) {
+  const int nx = std::max(route.node_x, 0), ny = std::max(route.node_y, 0);
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      int id = route._node2id(i, j);
+      if (!has_route(route, id)) continue;
+      const Path& path = route.paths[id];
+      int last_x = path.back().x;
+      draw(path, (last_x == 0 || last_x == route.grid_x - 1) ? kSideRoute : kRoute);
+    }
+}
+
+// The route lines at thickness 1, pixel for pixel as one cv::line call per
+// segment draws them. A segment that maps to the same two pixels as the one
+// before it in its route, or to the one pixel that segment ended on, would
+// set the same pixels to the same colour again and is skipped: where cells
+// are far below a pixel, most segments are such repeats.
+void draw_thin_routes(const Route& route, const PixelScale& s, cv::Mat& canvas) {
+  ThinLinePainter painter(canvas, 0, canvas.rows);
+  for_each_route(route, [&](const Path& path, const cv::Scalar& colour) {
+    painter.set_colour(colour);
+    cv::Point from = s.pixel(path[0].x, path[0].y);
+    cv::Point last_from(-1, -1), last_to(-1, -1);  // nothing drawn yet
+    for (size_t k = 1; k < path.size(); ++k) {
+      const cv::Point to = s.pixel(path[k].x, path[k].y);
+      const bool repeat = (from == last_from && to == last_to) ||
+                          (from == to && to == last_to && painter.inside(to));
+      if (!repeat) painter.draw(from, to);
+      last_from = from;
+      last_to = to;
+      from = to;
+    }
+  });
+}
+
 }  // namespace
 
 Visualization::Visualization(int w, int h)
@@ -84,21 +125,17 @@ void Visualization::draw_route(std::shared_ptr<Route> route) {
   s.width = width;
   s.height = height;
   const int thickness = s.sx >= 3.0 ? 2 : 1;
-  // Only node ids that have a path slot are drawn, so a route holding fewer
-  // paths than its node counts need is never read past its end.
   const int nx = std::max(route->node_x, 0), ny = std::max(route->node_y, 0);
 
-  for (int i = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j) {
-      int id = route->_node2id(i, j);
-      if (!has_route(*route, id)) continue;
-      const Path& path = route->paths[id];
-      int last_x = path.back().x;
-      const cv::Scalar& colour = (last_x == 0 || last_x == route->grid_x - 1) ? kSideRoute : kRoute;
+  if (thickness == 1) {
+    draw_thin_routes(*route, s, canvas);
+  } else {
+    for_each_route(*route, [&](const Path& path, const cv::Scalar& colour) {
       for (size_t k = 1; k < path.size(); ++k)
         cv::line(canvas, s.pixel(path[k - 1].x, path[k - 1].y), s.pixel(path[k].x, path[k].y),
                  colour, thickness, kLineType, 0);
-    }
+    });
+  }
 
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < ny; ++j) {
@@ -138,6 +175,15 @@ bool Visualization::save(const char* file_name) {
   } catch (const cv::Exception&) {
     // An extension the image library does not know ends here, not in an
     // uncaught exception; the caller reports the failure.
+    return false;
+  }
+}
+
+bool Visualization::encode(const char* file_name, std::vector<uchar>& bytes) const {
+  try {
+    // The encoder is chosen from the whole name exactly as imwrite chooses it.
+    return cv::imencode(file_name, canvas, bytes, std::vector<int>());
+  } catch (const cv::Exception&) {
     return false;
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -28,4 +29,8 @@ class Visualization {
   // False when the image library cannot write it (unknown extension,
   // unwritable path).
   bool save(const char* file_name);
+  // The bytes save() would write, encoded in memory, so that the caller
+  // writes (and checks) them itself. False when no writer handles the file
+  // name's extension or the encoder fails.
+  bool encode(const char* file_name, std::vector<uchar>& bytes) const;
 };
