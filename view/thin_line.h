@@ -13,32 +13,67 @@
 //      negative; the error then gains -2m, and 2d as well when it was
 //      negative.
 // ThinLinePainter repeats this walk without the library's per-call set-up
-// (colour conversion, argument checks, sub-pixel shifts). It may be limited
-// to a band of rows: a line then sets exactly those of its pixels that lie
-// in the band, so that bands drawn separately give the whole picture.
+// (colour conversion, argument checks, sub-pixel shifts); the common case,
+// a line within the image, is inline.
 //
-// Cost: O(1) set-up plus O(d) per line; O(1) for a line outside the band.
+// Cost: O(1) set-up plus O(d) per line.
 #pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include <opencv2/core.hpp>
 
 class ThinLinePainter {
  public:
-  // Draws onto `canvas` (CV_8UC3), rows [row_begin, row_end) only.
-  ThinLinePainter(cv::Mat& canvas, int row_begin, int row_end);
+  // Draws onto `canvas` (CV_8UC3).
+  explicit ThinLinePainter(cv::Mat& canvas);
 
   void set_colour(const cv::Scalar& colour);
-  // The pixels cv::line(canvas, a, b, colour, 1, 8, 0) sets, within the band.
-  void draw(cv::Point a, cv::Point b);
 
-  bool inside(cv::Point p) const { return unsigned(p.x) < unsigned(width_) && unsigned(p.y) < unsigned(height_); }
+  bool inside(cv::Point p) const {
+    return unsigned(p.x) < unsigned(width_) && unsigned(p.y) < unsigned(height_);
+  }
+
+  // The pixels cv::line(canvas, a, b, colour, 1, 8, 0) sets.
+  void draw(cv::Point a, cv::Point b) {
+    if ((!inside(a) || !inside(b)) && !clip(a, b)) return;
+    if (b.x < a.x) std::swap(a, b);
+    const int dx = b.x - a.x, dy = std::abs(b.y - a.y);
+    const ptrdiff_t row_step = b.y < a.y ? -row_bytes_ : row_bytes_;
+    uchar* p = rows_ + a.y * row_bytes_ + 3 * ptrdiff_t(a.x);
+    if (dx >= dy)
+      walk(p, dx, dy, 3, row_step);
+    else
+      walk(p, dy, dx, row_step, 3);
+  }
 
  private:
-  void walk_in_band(cv::Point a, int count, int err, int major_dx, int major_dy, int minor_dx,
-                    int minor_dy, int plus_delta, int minus_delta);
+  // d + 1 pixels from p: a step of `major` each time, plus `minor` when
+  // the error before the step is negative.
+  void walk(uchar* p, int d, int m, ptrdiff_t major, ptrdiff_t minor) {
+    const int plus_delta = d + d, minus_delta = -(m + m);
+    int err = d - (m + m);
+    // Copies: stores through p might alias the member, forcing reloads.
+    const uchar c0 = colour_[0], c1 = colour_[1], c2 = colour_[2];
+    for (int i = 0;; ++i) {
+      p[0] = c0;
+      p[1] = c1;
+      p[2] = c2;
+      if (i == d) break;
+      const bool diagonal = err < 0;
+      err += minus_delta + (diagonal ? plus_delta : 0);
+      p += major + (diagonal ? minor : 0);
+    }
+  }
 
-  cv::Mat& canvas_;
+  // Clips a line with an end outside the image as the library clips it;
+  // false when nothing of it is left to draw.
+  bool clip(cv::Point& a, cv::Point& b) const;
+
+  uchar* rows_;          // the first row of the canvas
+  ptrdiff_t row_bytes_;  // bytes from one row to the next
   int width_, height_;
-  int row_begin_, row_end_;
   uchar colour_[3] = {0, 0, 0};
 };

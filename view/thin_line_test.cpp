@@ -27,19 +27,13 @@ cv::Mat library_picture(cv::Size size, const std::vector<Line>& lines) {
   return m;
 }
 
-// The painter's drawing, band by band (rows cut at the given rows).
-cv::Mat painted_picture(cv::Size size, const std::vector<Line>& lines, const std::vector<int>& cuts) {
+// The painter's drawing.
+cv::Mat painted_picture(cv::Size size, const std::vector<Line>& lines) {
   cv::Mat m(size, CV_8UC3, kWhite);
-  int begin = 0;
-  std::vector<int> ends = cuts;
-  ends.push_back(size.height);
-  for (int end : ends) {
-    ThinLinePainter painter(m, begin, end);
-    for (const Line& l : lines) {
-      painter.set_colour(l.colour);
-      painter.draw(l.a, l.b);
-    }
-    begin = end;
+  ThinLinePainter painter(m);
+  for (const Line& l : lines) {
+    painter.set_colour(l.colour);
+    painter.draw(l.a, l.b);
   }
   return m;
 }
@@ -55,8 +49,7 @@ TEST(ThinLineTest, EveryShortLineAroundASmallCanvas) {
     for (const cv::Point& b : ends) {
       std::vector<Line> one = {{a, b, cv::Scalar(10, 20, 30)}};
       cv::Mat expected = library_picture(size, one);
-      ASSERT_EQ(differing_pixels(painted_picture(size, one, {}), expected), 0) << a << " " << b;
-      ASSERT_EQ(differing_pixels(painted_picture(size, one, {2}), expected), 0) << a << " " << b;
+      ASSERT_EQ(differing_pixels(painted_picture(size, one), expected), 0) << a << " " << b;
     }
 }
 
@@ -70,24 +63,22 @@ TEST(ThinLineTest, PixelsAreTheLineIteratorsPixels) {
     cv::LineIterator it(expected, a, b, 8, true);
     for (int k = 0; k < it.count; ++k, ++it) (*it)[0] = 0;
     cv::Mat painted(size, CV_8UC3, kWhite);
-    ThinLinePainter painter(painted, 0, size.height);
+    ThinLinePainter painter(painted);
     painter.set_colour(cv::Scalar(0, 255, 255));
     painter.draw(a, b);
     ASSERT_EQ(differing_pixels(painted, expected), 0) << a << " " << b;
   }
 }
 
-TEST(ThinLineTest, ManyOverlappingLinesInBands) {
-  // Later lines overwrite earlier ones: order and band cuts must not matter.
+TEST(ThinLineTest, ManyOverlappingLines) {
+  // Later lines overwrite earlier ones, in every colour.
   struct Case {
     cv::Size size;
     int range;  // ends within [-range, size + range]
-    std::vector<int> cuts;
   };
   const Case cases[] = {
-      {{300, 200}, 50, {}},          {{300, 200}, 50, {100}},   {{300, 200}, 1000, {1, 150}},
-      {{1, 1}, 3, {}},               {{1, 9}, 4, {4}},           {{640, 3}, 2000, {1, 2}},
-      {{257, 311}, 1 << 29, {155}},  // ends at the saturation limit of pixel positions
+      {{300, 200}, 50}, {{300, 200}, 1000}, {{1, 1}, 3}, {{1, 9}, 4}, {{640, 3}, 2000},
+      {{257, 311}, 1 << 29},  // ends at the saturation limit of pixel positions
   };
   std::mt19937 rng(9);
   for (const Case& c : cases) {
@@ -97,7 +88,7 @@ TEST(ThinLineTest, ManyOverlappingLinesInBands) {
     std::vector<Line> lines;
     for (int i = 0; i < 2000; ++i)
       lines.push_back({{x(rng), y(rng)}, {x(rng), y(rng)}, cv::Scalar(channel(rng), channel(rng), channel(rng))});
-    EXPECT_EQ(differing_pixels(painted_picture(c.size, lines, c.cuts), library_picture(c.size, lines)), 0)
+    EXPECT_EQ(differing_pixels(painted_picture(c.size, lines), library_picture(c.size, lines)), 0)
         << c.size << " range " << c.range;
   }
 }

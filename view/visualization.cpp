@@ -1,13 +1,16 @@
 #include "view/visualization.h"
 
-#include "view/thin_line.h"
-
 #include <algorithm>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <opencv2/highgui.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "view/box_fill.h"
+#include "view/thin_line.h"
 
 namespace {
 
@@ -65,39 +68,75 @@ void for_each_pixel_step(int first, int last, double scale, Dot dot) {
   }
 }
 
-bool has_route(const Route& route, int id) {
-  return id < int(route.paths.size()) && route.paths[id].size() >= 2;
+bool has_route(const Route& route, int64_t id) {
+  return id < int64_t(route.paths.size()) && route.paths[size_t(id)].size() >= 2;
 }
 
-// Calls draw(path, colour) for every node's route in drawing order (i outer,
-// j inner). Only node ids that have a path slot are visited, so a route
-// holding fewer paths than its node counts need is never read past its end.
+// The node ids drawn: i * node_y + j for i < node_x, j < node_y, which is
+// 0 .. node_x * node_y - 1 in the order of the (i, j) loops, cut at the
+// number of paths held so that a route holding fewer paths than its node
+// counts need is never read past its end.
+int64_t drawn_ids(const Route& route) {
+  const int64_t nx = std::max(route.node_x, 0), ny = std::max(route.node_y, 0);
+  return std::min(nx * ny, int64_t(route.paths.size()));
+}
+
+// Calls draw(path, colour) for the routes of node ids [first, last) that
+// have one, in id order, which is the drawing order.
 template <class Draw>
-void for_each_route(const Route& route, Draw draw) {
-  const int nx = std::max(route.node_x, 0), ny = std::max(route.node_y, 0);
-  for (int i = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j) {
-      int id = route._node2id(i, j);
-      if (!has_route(route, id)) continue;
-      const Path& path = route.paths[id];
-      int last_x = path.back().x;
-      draw(path, (last_x == 0 || last_x == route.grid_x - 1) ? kSideRoute : kRoute);
+void for_each_route(const Route& route, int64_t first, int64_t last, Draw draw) {
+  for (int64_t id = first; id < last; ++id) {
+    // Each path's points live in their own block: fetching the next one's
+    // first and last points early hides most of the wait for them.
+    if (id + 1 < last && !route.paths[size_t(id + 1)].empty()) {
+      __builtin_prefetch(&route.paths[size_t(id + 1)].front());
+      __builtin_prefetch(&route.paths[size_t(id + 1)].back());
     }
+    if (!has_route(route, id)) continue;
+    const Path& path = route.paths[size_t(id)];
+    int last_x = path.back().x;
+    draw(path, (last_x == 0 || last_x == route.grid_x - 1) ? kSideRoute : kRoute);
+  }
 }
 
-// The route lines at thickness 1, pixel for pixel as one cv::line call per
-// segment draws them. A segment that maps to the same two pixels as the one
-// before it in its route, or to the one pixel that segment ended on, would
-// set the same pixels to the same colour again and is skipped: where cells
-// are far below a pixel, most segments are such repeats.
-void draw_thin_routes(const Route& route, const PixelScale& s, cv::Mat& canvas) {
-  ThinLinePainter painter(canvas, 0, canvas.rows);
-  for_each_route(route, [&](const Path& path, const cv::Scalar& colour) {
+// Pixel columns (or rows) of the grid coordinates 0 .. size - 1, looked up
+// instead of computed: the same numbers as PixelScale::pixel, a table read
+// instead of a multiplication and conversion per vertex. Coordinates off
+// the grid, and grids too large for a table, use the formula.
+class PixelTable {
+ public:
+  PixelTable(int size, double scale, int offset) : scale_(scale), offset_(offset) {
+    if (size <= kMaxEntries)
+      for (int v = 0; v < size; ++v) table_.push_back(PixelScale::truncate(double(v) * scale) + offset);
+  }
+  int operator()(int v) const {
+    return unsigned(v) < table_.size() ? table_[unsigned(v)] : PixelScale::truncate(double(v) * scale_) + offset_;
+  }
+
+ private:
+  static const int kMaxEntries = 1 << 22;
+  std::vector<int> table_;
+  double scale_;
+  int offset_;
+};
+
+// The route lines of node ids [first, last) at thickness 1, pixel for pixel
+// as one cv::line call per segment draws them. A segment that maps to the
+// same two pixels as the one before it in its route, or to the one pixel
+// that segment ended on, would set the same pixels to the same colour again
+// and is skipped: where cells are far below a pixel, most segments are such
+// repeats.
+void draw_thin_routes(const Route& route, const PixelScale& s, int64_t first, int64_t last, cv::Mat& canvas) {
+  const PixelTable column(route.grid_x, s.sx, s.ox), row(route.grid_y, s.sy, s.oy);
+  ThinLinePainter painter(canvas);
+  for_each_route(route, first, last, [&](const Path& path, const cv::Scalar& colour) {
     painter.set_colour(colour);
-    cv::Point from = s.pixel(path[0].x, path[0].y);
+    const Vertex* v = path.points().data();
+    const size_t n = path.size();
+    cv::Point from(column(v[0].x), row(v[0].y));
     cv::Point last_from(-1, -1), last_to(-1, -1);  // nothing drawn yet
-    for (size_t k = 1; k < path.size(); ++k) {
-      const cv::Point to = s.pixel(path[k].x, path[k].y);
+    for (size_t k = 1; k < n; ++k) {
+      const cv::Point to(column(v[k].x), row(v[k].y));
       const bool repeat = (from == last_from && to == last_to) ||
                           (from == to && to == last_to && painter.inside(to));
       if (!repeat) painter.draw(from, to);
@@ -106,6 +145,57 @@ void draw_thin_routes(const Route& route, const PixelScale& s, cv::Mat& canvas) 
       from = to;
     }
   });
+}
+
+// Below this many segments a second thread costs more than it saves.
+const int64_t kSegmentsForTwoThreads = 20000;
+// Above this many bytes the second canvas is not worth its memory.
+const size_t kMaxSecondCanvasBytes = size_t(256) << 20;
+
+// The first id of the later half of the segments: the two threads' shares.
+int64_t middle_by_segments(const Route& route, int64_t ids, int64_t total) {
+  int64_t seen = 0, id = 0;
+  for (; id < ids && seen * 2 < total; ++id) seen += int64_t(route.paths[size_t(id)].size());
+  return id;
+}
+
+// Copies every pixel of `later` that is not white onto `canvas`.
+void overlay(const cv::Mat& later, cv::Mat& canvas) {
+  for (int y = 0; y < canvas.rows; ++y) {
+    const uchar* from = later.ptr<uchar>(y);
+    uchar* to = canvas.ptr<uchar>(y);
+    for (int x = 0; x < 3 * canvas.cols; x += 3)
+      if ((from[x] & from[x + 1] & from[x + 2]) != 255) {
+        to[x] = from[x];
+        to[x + 1] = from[x + 1];
+        to[x + 2] = from[x + 2];
+      }
+  }
+}
+
+// All route lines at thickness 1. With enough segments, two threads share
+// them: this thread draws the earlier routes onto the canvas, a second one
+// the later routes onto a white canvas of its own, which is then laid over
+// the canvas. Route colours are never white, so the second canvas's
+// non-white pixels are exactly the pixels its routes set, and each of them
+// was last set by a later route than any pixel of the first share: the
+// picture is the one drawn by a single thread in order.
+void draw_all_thin_routes(const Route& route, const PixelScale& s, cv::Mat& canvas) {
+  const int64_t ids = drawn_ids(route);
+  int64_t segments = 0;
+  for (int64_t id = 0; id < ids; ++id) segments += int64_t(route.paths[size_t(id)].size());
+  const size_t canvas_bytes = canvas.total() * canvas.elemSize();
+  if (segments < kSegmentsForTwoThreads || canvas_bytes > kMaxSecondCanvasBytes ||
+      std::thread::hardware_concurrency() < 2) {
+    draw_thin_routes(route, s, 0, ids, canvas);
+    return;
+  }
+  const int64_t middle = middle_by_segments(route, ids, segments);
+  cv::Mat later(canvas.size(), CV_8UC3, kWhite);
+  std::thread second([&] { draw_thin_routes(route, s, middle, ids, later); });
+  draw_thin_routes(route, s, 0, middle, canvas);
+  second.join();
+  overlay(later, canvas);
 }
 
 }  // namespace
@@ -125,28 +215,25 @@ void Visualization::draw_route(std::shared_ptr<Route> route) {
   s.width = width;
   s.height = height;
   const int thickness = s.sx >= 3.0 ? 2 : 1;
-  const int nx = std::max(route->node_x, 0), ny = std::max(route->node_y, 0);
+  const int64_t ids = drawn_ids(*route);
 
   if (thickness == 1) {
-    draw_thin_routes(*route, s, canvas);
+    draw_all_thin_routes(*route, s, canvas);
   } else {
-    for_each_route(*route, [&](const Path& path, const cv::Scalar& colour) {
+    for_each_route(*route, 0, ids, [&](const Path& path, const cv::Scalar& colour) {
       for (size_t k = 1; k < path.size(); ++k)
         cv::line(canvas, s.pixel(path[k - 1].x, path[k - 1].y), s.pixel(path[k].x, path[k].y),
                  colour, thickness, kLineType, 0);
     });
   }
 
-  for (int i = 0; i < nx; ++i)
-    for (int j = 0; j < ny; ++j) {
-      int id = route->_node2id(i, j);
-      if (id >= int(route->paths.size())) continue;
-      int gx, gy;
-      route->_node2grid(i, j, gx, gy);
-      const cv::Scalar& colour = has_route(*route, id) ? kRoutedNode : kUnroutedNode;
-      cv::rectangle(canvas, s.clamped(gx - 0.2, gy - 0.2), s.clamped(gx + 0.2, gy + 0.2), colour,
-                    -1, kLineType, 0);
-    }
+  for (int64_t id = 0; id < ids; ++id) {
+    int i, j, gx, gy;
+    route->_id2node(int(id), i, j);
+    route->_node2grid(i, j, gx, gy);
+    const cv::Scalar& colour = has_route(*route, id) ? kRoutedNode : kUnroutedNode;
+    fill_box(canvas, s.clamped(gx - 0.2, gy - 0.2), s.clamped(gx + 0.2, gy + 0.2), colour);
+  }
 
   const int radius = int(std::min(s.sx, s.sy) * 0.2);
   auto dot = [&](int x, int y) {
