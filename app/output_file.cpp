@@ -54,7 +54,13 @@ bool OutputFile::open(const std::string& path) {
     // The target may be the very stream the program prints to: text
     // printed so far goes first, as it came first.
     std::fflush(stdout);
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (target_.descriptor >= 0) {
+      int flags = fcntl(target_.descriptor, F_GETFL);
+      if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return fail(EBADF);
+      fd_ = fcntl(target_.descriptor, F_DUPFD_CLOEXEC, 0);
+    } else {
+      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
     return fd_ >= 0 || fail(errno);
   }
   // A read-only file is not replaced, as a plain open would not write it.

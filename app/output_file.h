@@ -13,7 +13,9 @@
 // previous file stays as it was, and any failure, abort() or destruction
 // without commit() removes the temporary file. A signal that ends the run
 // removes it too (signal_cleanup.h). A target that is not a regular file
-// (a terminal, /dev/null, a FIFO) is opened and written directly.
+// (a terminal, /dev/null, a FIFO) is opened and written directly; one that
+// names a descriptor of this program (/dev/stdout) is written through a
+// duplicate of it, after the text printed so far.
 //
 // Producers may write in chunks of any size; nothing is buffered here. The
 // optional progress hook is called after each successful write with the

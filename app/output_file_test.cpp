@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -146,21 +147,27 @@ TEST_F(OutputFileTest, DevicesAreWrittenDirectly) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
-TEST_F(OutputFileTest, StandardOutputThroughProcIsNeverRenamedOver) {
+TEST_F(OutputFileTest, OwnDescriptorsAreWrittenAfterTheirText) {
   // With standard output redirected to a regular file, /dev/stdout leads to
-  // that file through /proc; it is written in place like any open would.
-  put("stdout.txt", "");
-  pid_t child = fork();
-  if (child == 0) {
-    freopen(path("stdout.txt").c_str(), "w", stdout);
-    bool ok = write_all("/dev/stdout", "through stdout");
-    _exit(ok ? 0 : 1);
+  // that file through /proc: the output follows what was printed before,
+  // nothing is truncated or renamed over.
+  for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    put("stdout.txt", "");
+    pid_t child = fork();
+    if (child == 0) {
+      if (!freopen(path("stdout.txt").c_str(), "w", stdout)) _exit(2);
+      std::printf("printed before\n");
+      bool ok = write_all(name, "through the name\n");
+      std::printf("printed after\n");
+      std::fflush(stdout);
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+    EXPECT_EQ(get("stdout.txt"), "printed before\nthrough the name\nprinted after\n") << name;
+    EXPECT_EQ(entries(), std::vector<std::string>{"stdout.txt"}) << name;
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(get("stdout.txt"), "through stdout");
-  EXPECT_EQ(entries(), std::vector<std::string>{"stdout.txt"});
 }
 
 TEST_F(OutputFileTest, ProgressHookSeesTheTotals) {

@@ -19,11 +19,18 @@ std::string directory_of(const std::string& path) {
 }
 
 // True when the directory holding `path` lies in /proc (after links).
-bool in_proc(const std::string& path) {
+// `descriptor` is set to N when `path` is /proc/<this process>/fd/N.
+bool in_proc(const std::string& path, int& descriptor) {
+  descriptor = -1;
   char resolved[PATH_MAX];
   if (!realpath(directory_of(path).c_str(), resolved)) return false;
   std::string dir(resolved);
-  return dir == "/proc" || dir.compare(0, 6, "/proc/") == 0;
+  if (dir != "/proc" && dir.compare(0, 6, "/proc/") != 0) return false;
+  const std::string own = "/proc/" + std::to_string(getpid()) + "/fd";
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  if (dir == own && !name.empty() && name.size() < 10 && name.find_first_not_of("0123456789") == std::string::npos)
+    descriptor = std::atoi(name.c_str());
+  return true;
 }
 
 bool read_link(const std::string& path, std::string& target) {
@@ -51,7 +58,7 @@ bool resolve_output(const std::string& path, OutputTarget& target) {
       break;  // a name not taken yet (possibly the end of a dangling link)
     }
     if (!S_ISLNK(link.st_mode)) break;
-    if (in_proc(file)) {
+    if (in_proc(file, target.descriptor)) {
       target.file = path;
       target.directory = directory_of(path);
       target.direct = true;

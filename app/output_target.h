@@ -5,9 +5,11 @@
 // that exists: a terminal, /dev/null, a FIFO). Symbolic links are followed,
 // so that the file a link points to is replaced and the link stays. Links
 // inside /proc (/dev/stdout, /dev/fd/N, /proc/self/fd/N) name open files
-// rather than paths: an output reached through one is written directly, as
-// an ordinary open would, and never renamed over whatever the descriptor
-// happens to be.
+// rather than paths: an output reached through one is written directly and
+// never renamed over whatever the descriptor happens to be. When it names
+// one of this program's own descriptors (standard output, say), the output
+// goes through a duplicate of that descriptor: it follows the text already
+// written there instead of truncating it, also when that is a regular file.
 #pragma once
 
 #include <sys/stat.h>
@@ -20,6 +22,7 @@ struct OutputTarget {
   bool direct = false;    // written in place, not replaced
   bool exists = false;    // `file` exists; `status` describes it
   struct stat status {};
+  int descriptor = -1;    // direct through this open descriptor of the program, or -1
 };
 
 // Resolves `path`. False with errno set when the links cannot be followed
