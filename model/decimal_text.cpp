@@ -5,42 +5,42 @@
 
 namespace {
 
-// "00".."99": two digits per division halves the divisions of the hot loop.
-struct DigitPairs {
-  char text[200];
-  constexpr DigitPairs() : text() {
-    for (int i = 0; i < 100; ++i) {
-      text[2 * i] = char('0' + i / 10);
-      text[2 * i + 1] = char('0' + i % 10);
+// "0000".."9999", four digits per table read: most coordinates of a route
+// file have at most four digits and take one read and one 4-byte copy. Four
+// spare bytes let a shorter number copy 4 bytes from within its entry's end.
+struct FourDigits {
+  char text[4 * 10000 + 4];
+  constexpr FourDigits() : text() {
+    for (int i = 0; i < 10000; ++i) {
+      text[4 * i] = char('0' + i / 1000);
+      text[4 * i + 1] = char('0' + i / 100 % 10);
+      text[4 * i + 2] = char('0' + i / 10 % 10);
+      text[4 * i + 3] = char('0' + i % 10);
     }
   }
 };
-constexpr DigitPairs kDigitPairs;
+constexpr FourDigits kFourDigits;
 
-int digit_count(uint64_t v) {
-  int n = 1;
-  while (v >= 100) {
-    v /= 100;
-    n += 2;
-  }
-  return v >= 10 ? n + 1 : n;
+// v < 10000 without leading zeros. Writes 4 bytes, keeps the first n.
+char* append_small(char* out, uint32_t v) {
+  const int n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+  std::memcpy(out, kFourDigits.text + 4 * v + 4 - n, 4);
+  return out + n;
+}
+
+// v < 10000 with leading zeros, exactly four digits.
+char* append_four(char* out, uint32_t v) {
+  std::memcpy(out, kFourDigits.text + 4 * v, 4);
+  return out + 4;
 }
 
 char* append_unsigned(char* out, uint64_t v) {
-  const int n = digit_count(v);
-  char* p = out + n;
-  while (v >= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs.text + 2 * (v % 100), 2);
-    v /= 100;
-  }
-  if (v >= 10) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs.text + 2 * v, 2);
-  } else {
-    *--p = char('0' + v);
-  }
-  return out + n;
+  if (v < 10000) return append_small(out, uint32_t(v));
+  if (v < 100000000) return append_four(append_small(out, uint32_t(v / 10000)), uint32_t(v % 10000));
+  const uint64_t low = v % 100000000;
+  out = append_unsigned(out, v / 100000000);
+  out = append_four(out, uint32_t(low / 10000));
+  return append_four(out, uint32_t(low % 10000));
 }
 
 }  // namespace
