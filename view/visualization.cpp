@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -159,17 +160,25 @@ int64_t middle_by_segments(const Route& route, int64_t ids, int64_t total) {
   return id;
 }
 
-// Copies every pixel of `later` that is not white onto `canvas`.
+// Copies every pixel of `later` that is not white onto `canvas`. Most of a
+// picture is white: eight pixels (24 bytes) at a time are skipped when all
+// their bytes are 255.
 void overlay(const cv::Mat& later, cv::Mat& canvas) {
+  const uint64_t kAllWhite = ~uint64_t(0);
   for (int y = 0; y < canvas.rows; ++y) {
     const uchar* from = later.ptr<uchar>(y);
     uchar* to = canvas.ptr<uchar>(y);
-    for (int x = 0; x < 3 * canvas.cols; x += 3)
-      if ((from[x] & from[x + 1] & from[x + 2]) != 255) {
-        to[x] = from[x];
-        to[x + 1] = from[x + 1];
-        to[x + 2] = from[x + 2];
-      }
+    const int bytes = 3 * canvas.cols;
+    int x = 0;
+    for (; x + 24 <= bytes; x += 24) {
+      uint64_t w[3];
+      std::memcpy(w, from + x, 24);
+      if ((w[0] & w[1] & w[2]) == kAllWhite) continue;
+      for (int p = x; p < x + 24; p += 3)
+        if ((from[p] & from[p + 1] & from[p + 2]) != 255) std::memcpy(to + p, from + p, 3);
+    }
+    for (; x < bytes; x += 3)
+      if ((from[x] & from[x + 1] & from[x + 2]) != 255) std::memcpy(to + x, from + x, 3);
   }
 }
 
