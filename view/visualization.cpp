@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -200,8 +201,17 @@ void draw_all_thin_routes(const Route& route, const PixelScale& s, cv::Mat& canv
     return;
   }
   const int64_t middle = middle_by_segments(route, ids, segments);
-  cv::Mat later(canvas.size(), CV_8UC3, kWhite);
-  std::thread second([&] { draw_thin_routes(route, s, middle, ids, later); });
+  cv::Mat later;
+  std::thread second;
+  try {
+    later.create(canvas.size(), CV_8UC3);
+    later.setTo(kWhite);
+    second = std::thread([&] { draw_thin_routes(route, s, middle, ids, later); });
+  } catch (const std::exception&) {
+    // No memory for the second canvas or no thread: one thread draws all.
+    draw_thin_routes(route, s, 0, ids, canvas);
+    return;
+  }
   draw_thin_routes(route, s, 0, middle, canvas);
   second.join();
   overlay(later, canvas);
