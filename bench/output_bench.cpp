@@ -7,6 +7,8 @@
 //                                            own drawing and one library call
 //                                            per item
 //   output_bench --benchmark_filter=Encode   the picture encoded as PNG
+//   output_bench --benchmark_filter=Step     the step display's pictures
+//                                            (650 x 650) of a whole solve
 //
 // The argument is the node count per side (n x n nodes).
 #include <benchmark/benchmark.h>
@@ -97,8 +99,46 @@ void BM_EncodePng(benchmark::State& state) {
   state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
+// The step display without its window: a solve of n x n nodes that draws a
+// fresh window-sized picture and works out the cost at every step, as the
+// show-step option does (the window itself adds the display's own time).
+template <bool kLibraryCalls>
+void step_pictures(benchmark::State& state) {
+  const int n = int(state.range(0));
+  int steps = 0;
+  int64_t points = 0;  // route points drawn, over all steps
+  for (auto _ : state) {
+    points = 0;
+    std::FILE* null = std::fopen("/dev/null", "w");
+    auto solver = std::make_shared<RouteRuleBasedImpl>();
+    solver->set_output(null);
+    solver->set_node(n, n);
+    steps = 0;
+    solver->compute([&](const Route*) {
+      ++steps;
+      for (const Path& p : solver->paths) points += int64_t(p.size());
+      benchmark::DoNotOptimize(solver->length());
+      if (kLibraryCalls) {
+        benchmark::DoNotOptimize(reference::picture(650, 650, *solver).data);
+      } else {
+        Visualization vis(650, 650);
+        vis.draw_route(solver);
+        benchmark::DoNotOptimize(vis.canvas.data);
+      }
+    });
+    std::fclose(null);
+  }
+  state.counters["steps"] = steps;
+  state.counters["points"] = double(points);
+}
+
+void BM_StepPictures(benchmark::State& state) { step_pictures<false>(state); }
+void BM_StepPicturesLibraryCalls(benchmark::State& state) { step_pictures<true>(state); }
+
 }  // namespace
 
+BENCHMARK(BM_StepPictures)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StepPicturesLibraryCalls)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FormatRouteFile)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatRouteFileStream)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 // 650: the window of the step display; 2000: the saved picture.

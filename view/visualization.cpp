@@ -131,20 +131,23 @@ class PixelTable {
 void draw_thin_routes(const Route& route, const PixelScale& s, int64_t first, int64_t last, cv::Mat& canvas) {
   const PixelTable column(route.grid_x, s.sx, s.ox), row(route.grid_y, s.sy, s.oy);
   ThinLinePainter painter(canvas);
+  std::vector<cv::Point> pixels;
   for_each_route(route, first, last, [&](const Path& path, const cv::Scalar& colour) {
-    painter.set_colour(colour);
+    // The pixels first, in a loop of their own without branches on the
+    // drawing, then the segments between them.
     const Vertex* v = path.points().data();
     const size_t n = path.size();
-    cv::Point from(column(v[0].x), row(v[0].y));
+    pixels.resize(n);
+    for (size_t k = 0; k < n; ++k) pixels[k] = cv::Point(column(v[k].x), row(v[k].y));
+    painter.set_colour(colour);
     cv::Point last_from(-1, -1), last_to(-1, -1);  // nothing drawn yet
     for (size_t k = 1; k < n; ++k) {
-      const cv::Point to(column(v[k].x), row(v[k].y));
+      const cv::Point from = pixels[k - 1], to = pixels[k];
       const bool repeat = (from == last_from && to == last_to) ||
                           (from == to && to == last_to && painter.inside(to));
       if (!repeat) painter.draw(from, to);
       last_from = from;
       last_to = to;
-      from = to;
     }
   });
 }
@@ -154,7 +157,8 @@ const int64_t kSegmentsForTwoThreads = 20000;
 // Above this many bytes the second canvas is not worth its memory.
 const size_t kMaxSecondCanvasBytes = size_t(256) << 20;
 
-// The first id of the later half of the segments: the two threads' shares.
+// The first id of the later half of the segments: the two threads' shares
+// (both threads do nothing but draw while they run side by side).
 int64_t middle_by_segments(const Route& route, int64_t ids, int64_t total) {
   int64_t seen = 0, id = 0;
   for (; id < ids && seen * 2 < total; ++id) seen += int64_t(route.paths[size_t(id)].size());
