@@ -17,6 +17,8 @@
 namespace {
 
 const cv::Scalar kWhite(255, 255, 255);
+// Route colours are never white: the second drawing thread's pixels are
+// told from its white background by that (draw_all_thin_routes).
 const cv::Scalar kSideRoute(250, 250, 0);
 const cv::Scalar kRoute(0, 250, 0);
 const cv::Scalar kRoutedNode(200, 75, 75);
