@@ -110,6 +110,8 @@ const Row kRows[] = {
     {"-x 2 -i example.txt -p nodir/r.txt --no-window", 2, "", "cannot write route file nodir/r.txt\n"},
     {"-x 300 -o pic.bmpx --no-window", 2, "", "cannot write image file pic.bmpx (unwritable path or unknown image format)\n"},
     {"-x 3 -p example.txt/r.txt --no-window", 2, "", "cannot write route file example.txt/r.txt\n"},
+    {"-x 3 -p \"\" -o \"\" --no-window", 2, "",
+     "cannot write image file  (unwritable path or unknown image format)\ncannot write route file \n"},
     // Outputs that are one file, or the path list file read, are refused.
     {"-x 3 -o same.png -p same.png --no-window", 1, "",
      "image file same.png and route file same.png are the same file\n"},

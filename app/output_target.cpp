@@ -50,6 +50,10 @@ bool read_link(const std::string& path, std::string& target) {
 
 bool resolve_output(const std::string& path, OutputTarget& target) {
   target = OutputTarget();
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
   std::string file = path;
   for (int hops = 0;; ++hops) {
     struct stat link;
