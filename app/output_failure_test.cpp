@@ -162,7 +162,9 @@ TEST_F(OutputFailureTest, APictureThatCannotBeAllocatedStillLeavesTheRouteFile) 
   Limits limits;
   limits.address_bytes = rlim_t(2000000) * 1024;
   EXPECT_EQ(run("-x 3 -y 1000 -o thin.png -p thin.txt --no-window", limits), 2);
-  EXPECT_EQ(get("err.txt"), "cannot make an image of 2000x500500 pixels for thin.png\n");
+  EXPECT_EQ(get("err.txt"),
+            "cannot make an image for thin.png: the image of 2000x500500 pixels does not fit in memory; "
+            "use a smaller --img-size\n");
   EXPECT_EQ(hidden(), std::vector<std::string>());
   EXPECT_EQ(run("-x 3 -y 1000 -p unlimited.txt --no-window"), 0);
   EXPECT_EQ(get("thin.txt"), get("unlimited.txt"));

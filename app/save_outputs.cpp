@@ -13,11 +13,16 @@
 
 namespace {
 
-std::string size_text(CanvasSize c) { return std::to_string(c.width) + "x" + std::to_string(c.height); }
-
-bool cannot_make(const std::string& path, CanvasSize size) {
-  std::cerr << "cannot make an image of " << size_text(size) << " pixels for " << path << std::endl;
+// The line for a picture that cannot be made: too large for the limit, or
+// for the memory at hand.
+bool cannot_make(const std::string& path, const std::string& problem) {
+  std::cerr << "cannot make an image for " << path << ": " << problem << std::endl;
   return false;
+}
+
+std::string no_memory(CanvasSize c) {
+  return "the image of " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+         " pixels does not fit in memory; use a smaller --img-size";
 }
 
 bool report(const std::string& line) {
@@ -28,7 +33,8 @@ bool report(const std::string& line) {
 }  // namespace
 
 bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route) {
-  if (!canvas_fits(size)) return cannot_make(path, size);
+  std::string problem = canvas_problem(size, "the image", "--img-size");
+  if (!problem.empty()) return cannot_make(path, problem);
   std::vector<uchar> bytes;
   try {
     Visualization vis(int(size.width), int(size.height));
@@ -36,10 +42,10 @@ bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<
     vis.draw_route(route);
     if (!vis.encode(path.c_str(), bytes)) return report(image_write_failure(path));
   } catch (const std::bad_alloc&) {
-    return cannot_make(path, size);
+    return cannot_make(path, no_memory(size));
   } catch (const cv::Exception&) {
     // The image library reports a canvas it cannot allocate this way.
-    return cannot_make(path, size);
+    return cannot_make(path, no_memory(size));
   }
   OutputFile out;
   if (!out.open(path) || !out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size()) ||

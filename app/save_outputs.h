@@ -10,8 +10,8 @@
 #include "model/route.h"
 
 // Draws the solution on a canvas of `size`, encodes it in the format of the
-// file name's extension and writes it. False when the picture cannot be
-// allocated, encoded or written.
+// file name's extension and writes it. False when the picture is too large
+// (canvas_problem), cannot be allocated, encoded or written.
 bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route);
 
 // Writes the route file. False when it cannot be written.
