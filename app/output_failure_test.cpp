@@ -232,7 +232,9 @@ TEST_F(OutputFailureTest, ReadOnlyFilesAndDirectoriesAreRefusedBeforeSolving) {
   ASSERT_EQ(mkdir(path("ro").c_str(), 0555), 0);
   Limits nobody;
   nobody.as_nobody = true;
-  EXPECT_EQ(run("-x 3 -p ro.txt -o ro/pic.png --no-window", nobody), 2);
+  int status = run("-x 3 -p ro.txt -o ro/pic.png --no-window", nobody);
+  if (status == 123) GTEST_SKIP() << "the program cannot be run as nobody from where it was built";
+  EXPECT_EQ(status, 2);
   EXPECT_EQ(get("out.txt"), "");
   EXPECT_EQ(get("err.txt"), "cannot write image file ro/pic.png (unwritable path or unknown image format)\n"
                             "cannot write route file ro.txt\n");
