@@ -97,8 +97,8 @@ void for_each_border_dot(const PixelScale& s, int grid_x, int grid_y, Dot dot) {
   });
 }
 
-inline bool has_route(const Route& route, int id) {
-  return id < int(route.paths.size()) && route.paths[id].size() >= 2;
+inline bool has_route(const Route& route, int64_t id) {
+  return id < int64_t(route.paths.size()) && route.paths[size_t(id)].size() >= 2;
 }
 
 // A route's colour follows the border it ends on (the corner (0, 0) counts

@@ -7,11 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "model/byte_sink.h"
 #include "model/route.h"
 
-// Takes the next chunk of an output; false when it could not be written,
-// which stops the writing.
-using ByteSink = std::function<bool(const char* data, size_t n)>;
 
 // True when a file name asks for a vector picture: it ends in ".svg", in
 // any mix of cases.
