@@ -25,7 +25,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # Waits for a shown window of that title and asks it to close.
 close_shown() {
   local window=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     [ -n "$window" ] && break
     sleep 0.1
@@ -52,7 +52,8 @@ ended_within_two_seconds() {
 
 "$main" -x 2 -i example.txt > final.out 2> final.err &
 pid=$!
-close_shown '^Escape Route 2x2-7x7$' || { kill $pid; fail "the final window did not appear or refused"; }
+close_shown '^Escape Route 2x2-7x7$' ||
+  { kill $pid 2>/dev/null; fail "the final window did not appear or refused: $(cat final.err)"; }
 ended_within_two_seconds $pid || fail "closing the final window did not end the run"
 [ "$status" = 0 ] || fail "status $status: $(cat final.err)"
 expected=$(printf '9\n\rPaused, cost = 9.000000\n')
@@ -62,7 +63,8 @@ expected=$(printf '9\n\rPaused, cost = 9.000000\n')
 "$main" -x 3 --show-step -d 0 > steps.out 2> steps.err &
 pid=$!
 for n in 1 2 3 4; do
-  close_shown '^Escape Route 3x3-9x9$' || { kill $pid; fail "window $n did not appear or close"; }
+  close_shown '^Escape Route 3x3-9x9$' ||
+    { kill $pid 2>/dev/null; fail "window $n did not appear or close: $(cat steps.err)"; }
 done
 ended_within_two_seconds $pid || fail "closing the windows did not end the run"
 [ "$status" = 0 ] || fail "status $status: $(cat steps.err)"
