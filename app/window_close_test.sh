@@ -32,11 +32,15 @@ close_shown() {
   done
   [ -n "$window" ] || return 1
   sleep 0.3
-  /usr/bin/python3 "$closer" "$window" || return 1
-  # Wait until it is gone, so that the next search finds the next window.
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$window" || return 0
-    sleep 0.1
+  # A request that reaches the window before it waits can be lost under
+  # load; like a user clicking again, ask again after a second.
+  for _ in 1 2 3 4 5; do
+    /usr/bin/python3 "$closer" "$window" || return 1
+    # Wait until it is gone, so that the next search finds the next window.
+    for _ in $(seq 1 10); do
+      xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$window" || return 0
+      sleep 0.1
+    done
   done
   return 1
 }
