@@ -22,6 +22,7 @@
 // than a quarter of the grid) while routing, then the routes themselves.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -33,6 +34,8 @@
 #include "rule/route_heap.h"
 
 enum class RuleEngine { reference, fast };
+
+class QuadrantSpeculation;
 
 class RouteRuleBasedImpl : public Route {
  public:
@@ -79,6 +82,18 @@ class RouteRuleBasedImpl : public Route {
   // The estimate and the window [lo, hi] of the interval search.
   static void search_window(int n, int m, int& est, int& lo, int& hi);
 
+  // Threads for one solve (default: usable_threads()). With more than one,
+  // getans and check_d route the quadrants side by side (side_by_side.h);
+  // with one, in the one-thread order. The results are the same.
+  void set_threads(int threads) { threads_ = threads; }
+  int threads() const { return threads_; }
+  // Speculated quadrants whose results were taken over, and those routed
+  // again because their presumptions did not hold, over this object's life.
+  struct SideBySideCounts {
+    int adopted = 0, rerouted = 0;
+  };
+  SideBySideCounts side_by_side_counts() const { return side_by_side_; }
+
   // Where progress and summary lines go (standard output by default).
   void set_output(std::FILE* out) { out_ = out; }
   Occupancy& occupancy() { return *occ_; }
@@ -105,6 +120,18 @@ class RouteRuleBasedImpl : public Route {
   std::vector<int> unrouted_count[2];
 
  private:
+  friend class QuadrantSpeculation;
+  // The quadrants after quadrant 1: copies or routes 3 and 2 (q and spec
+  // as for route_quadrant) and brings the tables back to the real order.
+  bool finish_quadrants(QuadrantSpeculation* spec);
+  // load(q) and rule_r0, or the speculated result when spec has one.
+  bool route_quadrant(int q, QuadrantSpeculation* spec);
+  // The side-by-side forms of getans (from a fresh state) and check_d.
+  bool getans_side_by_side();
+  bool check_d_side_by_side();
+  bool first_two_side_by_side(QuadrantSpeculation& spec, bool progress);
+  std::vector<int> routed_after_first_two() const;
+
   void compute_direct();
   void collect_paths(const StepCallback& step);
   void print_summary(bool with_nodesum);
@@ -140,4 +167,9 @@ class RouteRuleBasedImpl : public Route {
   std::unique_ptr<Occupancy> occ_;
   std::FILE* out_ = stdout;
   std::vector<Vertex> corners_;  // scratch of rule1
+  int threads_;
+  SideBySideCounts side_by_side_;
+  // Set by another thread to make rule_r0 give up (a speculated quadrant
+  // that is no longer needed); null outside speculation.
+  const std::atomic<bool>* cancel_ = nullptr;
 };

@@ -9,8 +9,10 @@
 #include "rule/bitmap_occupancy.h"
 #include "rule/block_occupancy.h"
 #include "rule/rule_based.h"
+#include "rule/side_by_side.h"
 
-RouteRuleBasedImpl::RouteRuleBasedImpl(RuleEngine engine) : engine_(engine) {
+RouteRuleBasedImpl::RouteRuleBasedImpl(RuleEngine engine)
+    : engine_(engine), threads_(usable_threads()) {
   if (engine == RuleEngine::reference)
     occ_ = std::make_unique<BitmapOccupancy>();
   else
