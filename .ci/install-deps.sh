@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick
+  parallel
 )
 missing=()
 for p in "${packages[@]}"; do
