@@ -71,6 +71,8 @@ class RouteRuleBasedImpl : public Route {
   bool check_d(int k);
   void compute_grid_size();
   using Route::compute_grid_size;
+  // The search part of compute_grid_size, as when the table has no entry.
+  void search_grid_size();
   void compute_batch(int first, int last);
 
   // Routes all four quadrants at the current interval.

@@ -39,6 +39,10 @@ void RouteRuleBasedImpl::compute_grid_size() {
   max_x = grid_x - 1;
   max_y = grid_y - 1;
   if (grid_x != -1) return;
+  search_grid_size();
+}
+
+void RouteRuleBasedImpl::search_grid_size() {
   int est, lo, hi;
   search_window(node_x, node_y, est, lo, hi);
   while (lo < hi) {
