@@ -47,8 +47,9 @@ int usable_threads() {
 }
 
 QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
-                                         const std::vector<int>& quadrants, int threads)
-    : main_(main) {
+                                         const std::vector<int>& quadrants, int threads,
+                                         bool frame_dropped_after)
+    : main_(main), frame_dropped_after_(frame_dropped_after) {
   for (int q : quadrants) {
     tasks_.push_back(std::make_unique<Task>());
     tasks_.back()->q = q;
@@ -134,8 +135,9 @@ void QuadrantSpeculation::run(size_t index) {
     // The one-thread order stops at a failed quadrant (if its presumptions
     // hold): the later ones would be wasted work.
     for (size_t j = index + 1; j < tasks_.size(); ++j) tasks_[j]->cancel = true;
-  } else if (ran && index + 1 < tasks_.size()) {
-    // A later quadrant's load replaces this frame: give its memory back.
+  } else if (ran && (index + 1 < tasks_.size() || frame_dropped_after_)) {
+    // A later quadrant's load replaces this frame, or the caller drops it:
+    // give its memory back now.
     t.worker->occ_->release();
   }
   std::lock_guard<std::mutex> lock(mutex_);
@@ -224,7 +226,9 @@ bool RouteRuleBasedImpl::getans_side_by_side() {
   rule_central();
   std::vector<int> quadrants{1};
   for (int q : routed_after_first_two()) quadrants.push_back(q);
-  QuadrantSpeculation spec(*this, quadrants, threads_);
+  // With quadrants 3 and 2 both copies, finish_quadrants releases the frame
+  // of quadrant 1 right away.
+  QuadrantSpeculation spec(*this, quadrants, threads_, quadrants.size() == 1);
   if (!first_two_side_by_side(spec, true)) return false;
   std::fprintf(out_, "\r2/4 done");
   std::fflush(out_);

@@ -62,8 +62,11 @@ class QuadrantSpeculation {
  public:
   // Snapshots `main` (right after the central cross, tables in the real
   // orientation) for each quadrant of `quadrants`, given in the one-thread
-  // order, and starts routing them on threads - 1 worker threads.
-  QuadrantSpeculation(RouteRuleBasedImpl& main, const std::vector<int>& quadrants, int threads);
+  // order, and starts routing them on threads - 1 worker threads. With
+  // `frame_dropped_after`, the caller releases the frame once the last of
+  // them has been routed, so a worker may free it as soon as it succeeds.
+  QuadrantSpeculation(RouteRuleBasedImpl& main, const std::vector<int>& quadrants, int threads,
+                      bool frame_dropped_after = false);
   // Cancels whatever still runs and waits for the workers.
   ~QuadrantSpeculation();
   QuadrantSpeculation(const QuadrantSpeculation&) = delete;
@@ -96,6 +99,7 @@ class QuadrantSpeculation {
   void adopt(Task& t);
 
   RouteRuleBasedImpl& main_;
+  const bool frame_dropped_after_;
   std::vector<std::unique_ptr<Task>> tasks_;
   std::atomic<size_t> next_{0};
   std::mutex mutex_;
