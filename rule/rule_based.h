@@ -132,6 +132,8 @@ class RouteRuleBasedImpl : public Route {
   bool getans_side_by_side();
   bool check_d_side_by_side();
   bool first_two_side_by_side(QuadrantSpeculation& spec, bool progress);
+  // Whether routing side by side at interval k fits in memory.
+  bool side_by_side_fits(int64_t k) const;
   std::vector<int> routed_after_first_two() const;
 
   void compute_direct();

@@ -11,7 +11,7 @@ bool RouteRuleBasedImpl::check_d(int k) {
   grid_x = max_x + 1;
   max_y = k * (node_y + 1);
   grid_y = max_y + 1;
-  if (threads_ > 1) return check_d_side_by_side();
+  if (threads_ > 1 && side_by_side_fits(k)) return check_d_side_by_side();
   init_array();
   dc();
   rule_central();

@@ -127,8 +127,10 @@ void QuadrantSpeculation::run(size_t index) {
       t.worker->load(t.q);
       routed = t.worker->rule_r0(0);
       ran = !t.cancel;
-    } catch (const std::bad_alloc&) {
-      ran = false;  // routed again on the main state, where it fails as it would have
+    } catch (...) {
+      // Routed again on the main state, which then fails as the one-thread
+      // order would have.
+      ran = false;
     }
   }
   if (ran && !routed) {
@@ -218,6 +220,18 @@ std::vector<int> RouteRuleBasedImpl::routed_after_first_two() const {
   if (quad_count[0] != quad_count[3]) later.push_back(3);
   if (quad_count[2] != quad_count[1]) later.push_back(2);
   return later;
+}
+
+bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) const {
+  // A frame per thread, and the routes of the two quadrants being routed:
+  // half the nodes, about 0.45 * min(n, m) corner points each on large
+  // arrays; within three quarters of the memory, leaving room for the rest.
+  const int64_t nx = node_x, ny = node_y, hx = (nx + 1) >> 1, hy = (ny + 1) >> 1;
+  const int64_t rows = k * (hx + 2) + 5, words = ((hy + 2) * k) / 32 + 5;
+  const int64_t frames = std::min<int64_t>(threads_, 3) * occ_->frame_bytes(rows, words);
+  const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
+  const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * int64_t(sizeof(Vertex)));
+  return frames + routes <= physical_memory_bytes() / 4 * 3;
 }
 
 bool RouteRuleBasedImpl::getans_side_by_side() {

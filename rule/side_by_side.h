@@ -42,11 +42,13 @@
 //
 // Cost: a copy of the four node tables and of class q's routes per
 // speculated quadrant, one frame per running thread, and O(table entries)
-// for each comparison and adoption.
+// for each comparison and adoption. Where two frames and the routes would
+// not fit in the machine's memory, the one-thread order is taken instead.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -57,6 +59,9 @@
 // The threads one solve may use: the hardware's, limited to the processors
 // this process may run on (so `taskset -c 0` gives the one-thread order).
 int usable_threads();
+
+// The machine's memory (INT64_MAX when unknown).
+int64_t physical_memory_bytes();
 
 class QuadrantSpeculation {
  public:

@@ -9,7 +9,7 @@
 
 bool RouteRuleBasedImpl::getans() {
   if ((node_x + 1) * interval != max_x) {
-    if (threads_ > 1) return getans_side_by_side();
+    if (threads_ > 1 && side_by_side_fits(max_x / (node_x + 1))) return getans_side_by_side();
     init_array();
     dc();
     rule_central();

@@ -35,15 +35,11 @@ NodeProbe RouteRuleBasedImpl::node_probe() const {
   return probe;
 }
 
-namespace {
-
 int64_t physical_memory_bytes() {
   long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || page <= 0) return INT64_MAX;
   return int64_t(pages) * int64_t(page);
 }
-
-}  // namespace
 
 void RouteRuleBasedImpl::refuse_if_too_large(int64_t k) const {
   int64_t nx = node_x, ny = node_y;
