@@ -17,6 +17,10 @@ void RouteHeap::begin() {
 #ifdef ROUTE_HEAP_ADVISE
   // Each growth of the heap then leaves tens of untouched huge pages to mark.
   mallopt(M_TOP_PAD, 64 << 20);
+  // Threads that route quadrants side by side would otherwise get heaps of
+  // their own, outside this one and in small pages; one malloc per route
+  // makes sharing the heap cheap.
+  mallopt(M_ARENA_MAX, 1);
   seen_end_ = static_cast<char*>(sbrk(0));
   active_ = true;
 #endif

@@ -12,8 +12,10 @@
 
 class RouteHeap {
  public:
-  // Starts watching the heap; makes later growth come in large steps.
+  // Starts watching the heap; makes later growth come in large steps and
+  // keeps every thread's allocations in it. Several watchers may share it.
   void begin();
+  bool active() const { return active_; }
   // Marks heap that appeared since the last call for huge pages. Cheap when
   // the heap has not grown.
   void note_growth();

@@ -108,6 +108,9 @@ void QuadrantSpeculation::prepare(Task& t, const std::vector<int>& presumed_clas
         stage = PRESUMED_ROUTED;
     }
   orient(*w, t.q);
+  // The worker's routes come from the same heap (see RouteHeap): watch its
+  // growth there too, since main stops watching once quadrant 0 is done.
+  if (m.heap_.active()) w->heap_.begin();
   w->cancel_ = &t.cancel;
   t.presumed = w->node_stage;
   t.worker = std::move(w);
