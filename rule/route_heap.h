@@ -12,13 +12,19 @@
 
 class RouteHeap {
  public:
-  // Starts watching the heap; makes later growth come in large steps and
-  // keeps every thread's allocations in it. Several watchers may share it.
+  // Starts watching the heap; makes later growth come in large steps.
+  // Several watchers may share it.
   void begin();
   bool active() const { return active_; }
   // Marks heap that appeared since the last call for huge pages. Cheap when
   // the heap has not grown.
   void note_growth();
+  // Keeps every thread's allocations in the one heap: threads that route
+  // quadrants side by side would otherwise get heaps of their own, outside
+  // this one, in small pages, and trimmed (to be faulted in again) whenever
+  // routes freed by another thread leave their top free. One malloc per
+  // route makes sharing the heap cheap.
+  static void share_between_threads();
 
  private:
   char* seen_end_ = nullptr;

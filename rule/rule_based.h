@@ -36,6 +36,7 @@
 enum class RuleEngine { reference, fast };
 
 class QuadrantSpeculation;
+struct SpeculatedQuadrant;
 
 class RouteRuleBasedImpl : public Route {
  public:
@@ -169,6 +170,10 @@ class RouteRuleBasedImpl : public Route {
   ProbeMemo memo_[2];
   RouteHeap heap_;
   std::unique_ptr<Occupancy> occ_;
+  // Speculated quadrants of earlier check_d calls, kept so that the next
+  // ones reuse their workers' storage (fresh storage costs its page faults
+  // again); dropped by getans.
+  std::vector<std::unique_ptr<SpeculatedQuadrant>> spare_quadrants_;
   std::FILE* out_ = stdout;
   std::vector<Vertex> corners_;  // scratch of rule1
   int threads_;

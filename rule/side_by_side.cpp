@@ -51,11 +51,17 @@ QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
                                          bool frame_dropped_after)
     : main_(main), frame_dropped_after_(frame_dropped_after) {
   for (int q : quadrants) {
-    tasks_.push_back(std::make_unique<Task>());
+    if (main_.spare_quadrants_.empty()) {
+      tasks_.push_back(std::make_unique<Task>());
+    } else {
+      tasks_.push_back(std::move(main_.spare_quadrants_.back()));
+      main_.spare_quadrants_.pop_back();
+    }
     tasks_.back()->q = q;
     prepare(*tasks_.back(), classes_before(q));
   }
   const int workers = std::min(threads - 1, int(tasks_.size()));
+  if (workers > 0) RouteHeap::share_between_threads();
   for (int w = 0; w < workers; ++w) {
     try {
       workers_.emplace_back([this] { work(); });
@@ -68,15 +74,30 @@ QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
 QuadrantSpeculation::~QuadrantSpeculation() {
   cancel_all();
   for (std::thread& w : workers_) w.join();
+  for (auto& t : tasks_) retire(t);
+}
+
+void QuadrantSpeculation::retire(std::unique_ptr<Task>& t) {
+  if (!t) return;
+  if (keep_workers_ && t->worker) {
+    t->worker->work_paths.clear();  // its routes; the storage stays
+    main_.spare_quadrants_.push_back(std::move(t));
+  }
+  t.reset();
 }
 
 void QuadrantSpeculation::cancel_all() {
-  for (auto& t : tasks_) t->cancel = true;
+  for (auto& t : tasks_)
+    if (t) t->cancel = true;
 }
 
 void QuadrantSpeculation::prepare(Task& t, const std::vector<int>& presumed_classes) {
   const RouteRuleBasedImpl& m = main_;
-  auto w = std::make_unique<RouteRuleBasedImpl>(m.engine_);
+  t.cancel = false;
+  t.done = t.ran = t.routed = false;
+  if (!t.worker) t.worker = std::make_unique<RouteRuleBasedImpl>(m.engine_);
+  // Assignments below reuse the storage of a spare worker.
+  RouteRuleBasedImpl* w = t.worker.get();
   w->node_x = m.node_x;
   w->node_y = m.node_y;
   w->grid_x = m.grid_x;
@@ -94,6 +115,10 @@ void QuadrantSpeculation::prepare(Task& t, const std::vector<int>& presumed_clas
   w->node_done = m.node_done;
   // load(q) reads only class q's routes; every other route the worker makes
   // is new, for a node whose route was empty.
+  w->work_paths.clear();
+  // Room to grow: check_d after check_d asks for slightly more routes.
+  if (w->work_paths.capacity() < m.work_paths.size())
+    w->work_paths.reserve(m.work_paths.size() + m.work_paths.size() / 4);
   w->work_paths.resize(m.work_paths.size());
   for (int i = 1; i <= m.node_x; ++i)
     for (int j = 1; j <= m.node_y; ++j) {
@@ -113,7 +138,6 @@ void QuadrantSpeculation::prepare(Task& t, const std::vector<int>& presumed_clas
   if (m.heap_.active()) w->heap_.begin();
   w->cancel_ = &t.cancel;
   t.presumed = w->node_stage;
-  t.worker = std::move(w);
 }
 
 void QuadrantSpeculation::work() {
@@ -178,21 +202,24 @@ void QuadrantSpeculation::adopt(Task& t) {
 }
 
 bool QuadrantSpeculation::settle(int q) {
-  Task* task = nullptr;
+  std::unique_ptr<Task>* slot = nullptr;
   for (auto& t : tasks_)
-    if (t->q == q) task = t.get();
-  if (task) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [task] { return task->done; });
+    if (t && t->q == q) slot = &t;
+  if (slot) {
+    Task* task = slot->get();
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      finished_.wait(lock, [task] { return task->done; });
+    }
+    const bool usable = task->ran && presumptions_hold(*task);
+    const bool routed = task->routed;
+    if (usable) adopt(*task);
+    retire(*slot);
+    if (usable) {
+      ++main_.side_by_side_.adopted;
+      return routed;
+    }
   }
-  if (task && task->ran && presumptions_hold(*task)) {
-    adopt(*task);
-    bool routed = task->routed;
-    task->worker.reset();
-    ++main_.side_by_side_.adopted;
-    return routed;
-  }
-  if (task) task->worker.reset();
   ++main_.side_by_side_.rerouted;
   main_.load(q);
   return main_.rule_r0(0);
@@ -212,8 +239,9 @@ bool RouteRuleBasedImpl::first_two_side_by_side(QuadrantSpeculation& spec, bool 
     std::fflush(out_);
   }
   flip_y();
-  // Quadrant 1's load would discard this frame: free it while others run.
-  occ_->release();
+  // Quadrant 1's load would discard this frame: free it while others run,
+  // unless frames are kept for the next check_d (which would map it anew).
+  if (!spec.keeps_workers()) occ_->release();
   spec.help();
   return spec.settle(1);
 }
@@ -257,5 +285,6 @@ bool RouteRuleBasedImpl::check_d_side_by_side() {
   dc();
   rule_central();
   QuadrantSpeculation spec(*this, {1}, threads_);
+  spec.keep_workers();
   return first_two_side_by_side(spec, false);
 }

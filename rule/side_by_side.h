@@ -63,6 +63,19 @@ int usable_threads();
 // The machine's memory (INT64_MAX when unknown).
 int64_t physical_memory_bytes();
 
+// One speculated quadrant: its worker (a private copy of the solver), the
+// node_stage it started from, and how its run ended. Kept by the solver
+// between check_d calls so that the next ones reuse its storage.
+struct SpeculatedQuadrant {
+  int q = 0;
+  std::unique_ptr<RouteRuleBasedImpl> worker;
+  std::vector<std::vector<int>> presumed;  // the worker's node_stage at its start
+  std::atomic<bool> cancel{false};
+  bool done = false;    // guarded by the speculation's mutex
+  bool ran = false;     // finished without cancellation or exception
+  bool routed = false;  // rule_r0's result when ran
+};
+
 class QuadrantSpeculation {
  public:
   // Snapshots `main` (right after the central cross, tables in the real
@@ -72,6 +85,8 @@ class QuadrantSpeculation {
   // them has been routed, so a worker may free it as soon as it succeeds.
   QuadrantSpeculation(RouteRuleBasedImpl& main, const std::vector<int>& quadrants, int threads,
                       bool frame_dropped_after = false);
+  // Workers come from main's spares when it has some; with keep_workers()
+  // they go back there (for the next check_d), else they are dropped.
   // Cancels whatever still runs and waits for the workers.
   ~QuadrantSpeculation();
   QuadrantSpeculation(const QuadrantSpeculation&) = delete;
@@ -79,6 +94,8 @@ class QuadrantSpeculation {
 
   // Stops every speculated quadrant (quadrant 0 failed).
   void cancel_all();
+  void keep_workers() { keep_workers_ = true; }
+  bool keeps_workers() const { return keep_workers_; }
   // Routes speculated quadrants that no worker has taken yet, on this thread.
   void help();
   // Routes quadrant q as the one-thread order does at this point (main's
@@ -87,24 +104,18 @@ class QuadrantSpeculation {
   bool settle(int q);
 
  private:
-  struct Task {
-    int q = 0;
-    std::unique_ptr<RouteRuleBasedImpl> worker;
-    std::vector<std::vector<int>> presumed;  // the worker's node_stage at its start
-    std::atomic<bool> cancel{false};
-    bool done = false;    // guarded by mutex_
-    bool ran = false;     // finished without cancellation or exception
-    bool routed = false;  // rule_r0's result when ran
-  };
-
+  using Task = SpeculatedQuadrant;
   void prepare(Task& t, const std::vector<int>& presumed_classes);
   void work();
   void run(size_t index);
   bool presumptions_hold(const Task& t) const;
   void adopt(Task& t);
+  // Ends a task, giving it back to main's spares when kept.
+  void retire(std::unique_ptr<Task>& t);
 
   RouteRuleBasedImpl& main_;
   const bool frame_dropped_after_;
+  bool keep_workers_ = false;
   std::vector<std::unique_ptr<Task>> tasks_;
   std::atomic<size_t> next_{0};
   std::mutex mutex_;

@@ -8,6 +8,7 @@
 #include "rule/side_by_side.h"
 
 bool RouteRuleBasedImpl::getans() {
+  spare_quadrants_.clear();
   if ((node_x + 1) * interval != max_x) {
     if (threads_ > 1 && side_by_side_fits(max_x / (node_x + 1))) return getans_side_by_side();
     init_array();

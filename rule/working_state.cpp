@@ -119,7 +119,11 @@ void RouteRuleBasedImpl::init_array() {
     for (int j = 1; j <= node_y; ++j) node_path[i][j] = (i - 1) * node_y + (j - 1);
 
   work_paths.clear();
-  work_paths.resize(size_t(node_x) * size_t(node_y), blank_path);
+  const size_t routes = size_t(node_x) * size_t(node_y);
+  // Room to grow: the batch table's check_d calls ask for slightly more
+  // routes each time, and a fresh list costs its page faults again.
+  if (work_paths.capacity() < routes) work_paths.reserve(routes + routes / 4);
+  work_paths.resize(routes, blank_path);
 }
 
 void RouteRuleBasedImpl::dc() {
