@@ -108,6 +108,29 @@ TEST(SideBySide, SameStateAsOneThread) {
   EXPECT_GT(failures, 100);
 }
 
+// The interval search (check_d after check_d on one solver, reusing the
+// speculated quadrants' workers) and the solve that takes over its state.
+TEST(SideBySide, SearchThenSolveSameAsOneThread) {
+  for (auto [n, m] : {std::pair<int, int>{25, 31}, {40, 17}, {33, 33}, {61, 45}}) {
+    std::string text[2];
+    std::vector<Points> routes[2];
+    for (int threads : {1, 2}) {
+      RouteRuleBasedImpl r;
+      r.set_threads(threads);
+      r.set_node(n, m);
+      OutputCapture out;
+      r.set_output(out.file());
+      r.search_grid_size();
+      r.route_at_grid(nullptr);
+      text[threads - 1] = out.text();
+      for (const Path& p : r.paths) routes[threads - 1].push_back(points_of(p));
+    }
+    EXPECT_EQ(text[1], text[0]) << n << "x" << m;
+    EXPECT_NE(text[0].find("Checking"), std::string::npos);
+    EXPECT_TRUE(routes[1] == routes[0]) << n << "x" << m;
+  }
+}
+
 // More threads than quadrants, and the reference engine.
 TEST(SideBySide, ThreeThreadsAndTheReferenceEngine) {
   for (auto [n, m, k] : {std::tuple<int, int, int>{9, 5, 3}, {13, 9, 4}, {9, 7, 3}, {12, 17, 5}}) {
