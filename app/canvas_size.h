@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Wide enough for the sizes that absurd node counts produce, so that the
 // caller can refuse them instead of overflowing.
@@ -17,3 +18,12 @@ CanvasSize image_canvas_size(int image_size, int node_x, int node_y);
 
 // A window: the longer side of the node array gets the window size.
 CanvasSize window_canvas_size(int window_size, int node_x, int node_y);
+
+// Pictures beyond this many pixels (3 bytes each) are refused rather than
+// left to fail inside the image library.
+constexpr int64_t kMaxCanvasPixels = int64_t(1) << 30;
+
+// Why a picture of this size cannot be made, naming the limit and the size
+// option that helps (`what` names the picture, e.g. "the window", `option`
+// its size option); empty when it can be made.
+std::string canvas_problem(CanvasSize c, const std::string& what, const std::string& option);

@@ -37,3 +37,27 @@ TEST(CanvasSizeTest, WindowGivesTheLongerSideTheWindowSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CanvasSizeTest, ProblemsNameTheLimitAndTheOption) {
+  struct Case {
+    int64_t width, height;
+    const char* problem;
+  } cases[] = {
+      {2000, 1090, ""},
+      {32768, 32768, ""},  // exactly 2^30 pixels
+      {32768, 32769, "the image of 32768x32769 pixels exceeds the limit of 2^30 (1073741824) pixels; "
+                     "use a smaller --img-size"},
+      {2000, 601000, "the image of 2000x601000 pixels exceeds the limit of 2^30 (1073741824) pixels; "
+                     "use a smaller --img-size"},
+      {0, 650, "the image would be 0 pixels wide; use a larger --img-size"},
+      {650, 0, "the image would be 0 pixels high; use a larger --img-size"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(canvas_problem({c.width, c.height}, "the image", "--img-size"), c.problem)
+        << c.width << "x" << c.height;
+  }
+}
+
+}  // namespace

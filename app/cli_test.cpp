@@ -3,6 +3,10 @@
 // must hold.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifndef ESCAPE_MAIN
 #error "ESCAPE_MAIN must name the built program"
@@ -40,6 +45,27 @@ class CliTest : public testing::Test {
     write("empty.txt", "");
     write("garbage.txt", "\x01\x02 hello (((((\n");
     write("one.txt", "(2,2),(2,0)\n");
+    write("one_sound.txt", "(1,1),(1,0)\n");
+    // One fixture per kind of problem a loaded solution can have (the worked
+    // example with one route changed).
+    const std::string rest = "(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(5,4),(5,6)\n";
+    write("overlap.txt", "(2,2),(2,0)\n(2,4),(1,3),(1,2),(2,1),(3,0)\n" + rest.substr(12));
+    write("doubles_back.txt", "(2,2),(2,5),(2,0)\n" + rest);
+    write("ends_inside.txt", "(2,2),(2,1)\n" + rest);
+    write("negative.txt", "(2,2),(2,-1)\n" + rest);
+    write("angle.txt", "(2,2),(3,0)\n" + rest);
+    write("one_point.txt", "(2,2)\n" + rest);
+    write("letters.txt", "(2,2),(2,zz)\n" + rest);
+    write("third_number.txt", "(2,2),(2,0,7)\n" + rest);
+    write("extreme.txt", "(2,2),(2,-2147483647),(2,0)\n" + rest);
+    write("not_its_pin.txt", "(2,2),(2,0)\n(2,4),(0,4)\n(4,3),(6,3)\n(4,4),(5,4),(5,6)\n");
+    std::string thirteen;
+    for (int j = 1; j <= 13; ++j) thirteen += "(1," + std::to_string(j) + ")\n";
+    write("thirteen_points.txt", thirteen);
+    // A 1 x 2 array at interval 200,000,000: routes of 4e8 grid points.
+    write("long_routes.txt",
+          "(200000000,200000000),(400000000,200000000)\n"
+          "(200000000,400000000),(200000000,600000000)\n");
     write("same_start.txt", "(2,2),(2,0)\n(2,2),(0,2)\n(4,2),(6,2)\n(4,4),(4,6)\n");
   }
   void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
@@ -50,8 +76,10 @@ class CliTest : public testing::Test {
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
   // Runs the program in the fixture directory without a display.
-  Result run(const std::string& args) {
-    std::string cmd = "cd " + dir_ + " && env -u DISPLAY -u WAYLAND_DISPLAY " ESCAPE_MAIN " " +
+  Result run(const std::string& args) { return run_in("-u DISPLAY", args); }
+  // Runs the program with `env` arguments that set the display.
+  Result run_in(const std::string& env, const std::string& args) {
+    std::string cmd = "cd " + dir_ + " && env -u WAYLAND_DISPLAY " + env + " " ESCAPE_MAIN " " +
                       args + " >out.txt 2>err.txt </dev/null";
     int raw = std::system(cmd.c_str());
     Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(path("out.txt")), slurp(path("err.txt"))};
@@ -67,9 +95,11 @@ struct Row {
   const char* out;  // exact standard output, or nullptr to skip
   const char* err;  // a text standard error must contain ("" = must be empty)
   const char* out_has = nullptr;  // a text standard output must contain
+  const char* out_lacks = nullptr;  // a text standard output must not contain
 };
 
 const char kSizeMessage[] = "Please input the size. See ./main -h for more help.\n";
+const char kUnrouted[] = "the solution leaves pins without a valid route\n";
 
 const Row kRows[] = {
     {"", 0, kSizeMessage, ""},
@@ -98,7 +128,7 @@ const Row kRows[] = {
     {"-x 2 -i missing.txt --no-window", 2, "\n", "cannot open path list file \"missing.txt\"\n"},
     {"-x 2 -i empty.txt --no-window", 2, "\n", "path list file \"empty.txt\" holds no route\n"},
     {"-x 2 -i garbage.txt --no-window", 2, "\n", "route 1 is not a list of (x,y) groups\n"},
-    {"-x 1 -i one.txt --no-window", 0, "2\n\n", ""},
+    {"-x 1 -i one_sound.txt --no-window", 0, "1\n\n", ""},
     {"-x 2 -i same_start.txt --no-window", 2, "\n", "the first two routes give no positive node interval\n"},
     {"-x 2 -i example.txt -o nodir/a.png -p nodir/r.txt --no-window", 2, "9\n\n",
      "cannot write image file nodir/a.png (unwritable path or unknown image format)\n"
@@ -106,8 +136,54 @@ const Row kRows[] = {
     {"-x 2 -i example.txt -o a.unknownext --no-window", 2, "9\n\n",
      "cannot write image file a.unknownext (unwritable path or unknown image format)\n"},
     {"-x 2 -i example.txt -p nodir/r.txt --no-window", 2, "9\n\n", "cannot write route file nodir/r.txt\n"},
-    {"-x 1 -y 2000000000 -i example.txt -o big.png --no-window", 2, "9\n\n",
-     "cannot make an image of 2000x2000000001000 pixels for big.png\n"},
+    {"-x 1 -y 600 -o big.png --no-window", 2, nullptr,
+     "cannot make an image for big.png: the image of 2000x601000 pixels exceeds the limit of "
+     "2^30 (1073741824) pixels; use a smaller --img-size\n"},
+    {"-x 3000 -y 1 --img-size 1 -o small.png --no-window", 2, nullptr,
+     "cannot make an image for small.png: the image would be 0 pixels high; use a larger "
+     "--img-size\n"},
+    // A window that would be 0 pixels wide is refused in a line of its own.
+    {"-x 1 -y 1300", 0, nullptr,
+     "cannot show the window: the window would be 0 pixels wide; use a larger --win-size\n"},
+    // Stray arguments and negative counts.
+    {"-x 3 foo.png", 1, "", "unexpected argument foo.png\n"},
+    {"-x 3 -- -y 4", 1, "", "unexpected argument -y\n"},
+    {"-h extra", 1, "", "unexpected argument extra\n"},
+    {"-x -5 -y 5", 1, "", "node counts must be at least 1, got -5 by 5\n"},
+    {"-x 2147483647 -y -2147483647", 1, "",
+     "node counts must be at least 1, got 2147483647 by -2147483647\n"},
+    {"-x 0 -y -1", 1, "", "node counts must be at least 1, got -1 by -1\n"},
+    // A loaded solution is checked: each problem gets a line, the outputs
+    // are still written, and the run ends with status 3.
+    {"-x 1 -i one.txt -p r.txt --no-window", 3, "2\n\n", "route 1 starts at (2,2), not at its pin (1,1)\n"},
+    {"-x 2 -i overlap.txt -p r.txt --no-window", 3, "12.2426\n\n", "route 2: grid point (2,1) lies on route 1 too\n"},
+    {"-x 2 -i doubles_back.txt --no-window", 3, "9\n\n", "route 1 passes grid point (2,4) twice\n"},
+    {"-x 2 -i ends_inside.txt --no-window", 3, "8\n\n",
+     "route 1 ends at (2,1), inside the grid, not on its border\n"},
+    {"-x 2 -i negative.txt --no-window", 3, "10\n\n", "route 1 leaves the 7x7 grid at (2,-1)\n"},
+    {"-x 2 -i angle.txt --no-window", 3, nullptr,
+     "route 1: the step from (2,2) to (3,0) is neither straight nor at 45 degrees\n"},
+    {"-x 2 -i one_point.txt --no-window", 3, "7\n\n", "route 1 has a single point; a route needs two or more\n"},
+    {"-x 2 -i letters.txt --no-window", 3, "9\n\n",
+     "route 1: group 2 \"(2,zz)\" is not (x,y) with two whole numbers\n"},
+    {"-x 2 -i third_number.txt --no-window", 3, "9\n\n",
+     "route 1: group 2 \"(2,0,7)\" is not (x,y) with two whole numbers\n"},
+    {"-x 2 -i extreme.txt -o e.png -p r.txt --no-window", 3, "9\n\n",
+     "route 1 leaves the 7x7 grid at (2,-2147483647)\n"},
+    {"-x 2 -i not_its_pin.txt --no-window", 3, "9\n\n", "route 3 starts at (4,3), not at its pin (4,2)\n"},
+    {"-x 1 -y 13 -i thirteen_points.txt --no-window", 3, "0\n\n", "\nand 3 more problems\n"},
+    // Routes too long to walk are checked one by one only.
+    {"-x 1 -y 2 -i long_routes.txt --no-window", 0, "4e+08\n\n",
+     "the routes cover 400000002 grid points, more than the 268435456 the check for overlapping "
+     "routes walks; that check is skipped\n"},
+    // The command line's counts name the array when the end points guess short.
+    {"-x 3 -i example.txt --no-window", 2, "\n",
+     "path list file \"example.txt\" holds the routes of a 2x2 array at interval 2, not of the 3x3 "
+     "array the command line names\n"},
+    // Thin arrays past the interval table: the flow search starts from an
+    // interval known to be feasible instead of half the longer side.
+    {"-a flow -x 1 -y 1001 --no-window", 0, nullptr, "", "Found grid size 3x1003.\n", "Check"},
+    {"-a decircle -x 1002 -y 2 --no-window", 0, nullptr, "", "Found grid size 1004x4.\n", "Check"},
     // A single count makes a square array.
     {"-x 5 --no-window", 0, nullptr, "", "Finished, node_x = 5, node_y = 5, "},
     {"-y 3 --no-window", 0, nullptr, "", "Finished, node_x = 3, node_y = 3, cost = 21, interval = 2"},
@@ -128,7 +204,7 @@ const Row kRows[] = {
     {"-x 1 -y 2147483647 --no-window", 2, nullptr, "beyond the coordinate range", "Using rule-based"},
     {"-x 2147483647 -y 2 --no-window", 2, nullptr, "beyond the coordinate range", "Using rule-based"},
     {"-x 2 -y 1000000000 --no-window", 2, nullptr, "GiB for its routes, more than", "Using rule-based"},
-    {"-x 2147483647 -y 1 -i example.txt --no-window", 0, "9\n\n", ""},
+    {"-x 2147483647 -y 1 -i example.txt --no-window", 2, "\n", "not of the 2147483647x1 array"},
     {"-x 2147483647 -a flow --no-window", 2, nullptr, "is too large", "Using network flow"},
     {"-x 700 -a decircle --no-window", 2, nullptr, "is too large", "Using decircle"},
 };
@@ -143,13 +219,21 @@ TEST_F(CliTest, Table) {
     if (row.out_has) {
       EXPECT_NE(r.out.find(row.out_has), std::string::npos) << row.args << "\nstdout: " << r.out;
     }
+    if (row.out_lacks) {
+      EXPECT_EQ(r.out.find(row.out_lacks), std::string::npos) << row.args << "\nstdout: " << r.out;
+    }
     if (row.err[0] == '\0') {
       EXPECT_EQ(r.err, "") << row.args;
     } else {
       EXPECT_NE(r.err.find(row.err), std::string::npos) << row.args << "\nstderr: " << r.err;
     }
-    // One line per failure (two outputs can fail in one run).
-    if (row.status != 0) {
+    // One line per failure (two outputs can fail in one run); a loaded
+    // solution's problems take at most ten lines, a count and the verdict.
+    if (row.status == 3) {
+      EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 12) << row.args;
+      EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), sizeof kUnrouted - 1)), kUnrouted)
+          << row.args;
+    } else if (row.status != 0) {
       EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << row.args;
     }
   }
@@ -196,10 +280,104 @@ TEST_F(CliTest, WorkedExampleWritesTheRouteFileAndThePicture) {
 
 TEST_F(CliTest, AnExistingRouteFileIsReplaced) {
   write("routes.txt", std::string(10000, 'x'));
-  Result r = run("-x 1 -i one.txt -p routes.txt --no-window");
+  Result r = run("-x 1 -i one_sound.txt -p routes.txt --no-window");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(slurp(path("routes.txt")),
-            "width 0.15\ninput 2 2 0.25 2 2 2 1\noutput 2 0 0.25 2 0 2 1\n");
+            "width 0.15\ninput 1 1 0.25 1 1 1 0.5\noutput 1 0 0.25 1 0 1 0.5\n");
+}
+
+// The path list of a route file: each input record gives a route's first
+// point, its line record the corner points, its output record the last.
+std::string path_list_of(const std::string& route_file) {
+  std::istringstream in(route_file);
+  std::string line, list;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    std::vector<double> v;
+    for (double d; fields >> d;) v.push_back(d);
+    auto group = [](double x, double y) {
+      return "(" + std::to_string(long(x)) + "," + std::to_string(long(y)) + ")";
+    };
+    if (kind == "input") list += group(v[0], v[1]);
+    if (kind == "line")
+      for (size_t k = 2; k + 3 < v.size(); k += 2) list += "," + group(v[k], v[k + 1]);
+    if (kind == "output") list += "," + group(v[0], v[1]) + "\n";
+  }
+  return list;
+}
+
+TEST_F(CliTest, EverySolversOwnSolutionLoadsBackUnchanged) {
+  // Thin arrays included: their end points alone give a smaller array
+  // (no route reaches the last row or column).
+  const char* arrays[] = {"-x 2 -y 5", "-x 1 -y 5", "-x 5 -y 1", "-x 4 -y 3", "-x 1"};
+  for (const char* algo : {"rule", "flow", "decircle"}) {
+    for (const char* array : arrays) {
+      std::string size = array;
+      std::string what = std::string(algo) + " " + size;
+      Result solved = run(size + " -a " + algo + " -p solved.txt --no-window");
+      ASSERT_EQ(solved.status, 0) << what << solved.err;
+      std::string routes = slurp(path("solved.txt"));
+      write("solved_paths.txt", path_list_of(routes));
+      Result loaded = run(size + " -i solved_paths.txt -p loaded.txt --no-window");
+      EXPECT_EQ(loaded.status, 0) << what << "\n" << loaded.err;
+      EXPECT_EQ(loaded.err, "") << what;
+      EXPECT_EQ(slurp(path("loaded.txt")), routes) << what;
+    }
+  }
+}
+
+// Accepts connections on a loopback port and never answers, like a hung X
+// server; closed when the test ends.
+class SilentListener {
+ public:
+  SilentListener() {
+    for (display_ = 50; display_ < 100; ++display_) {
+      fd_ = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_port = htons(uint16_t(6000 + display_));
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 8) == 0) return;
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~SilentListener() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  std::string display() const { return "127.0.0.1:" + std::to_string(display_); }
+  // Whether a connection has come in (and is left unanswered).
+  bool contacted() const {
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+  }
+
+ private:
+  int display_ = 0;
+  int fd_ = -1;
+};
+
+TEST_F(CliTest, ADisplayThatNeverAnswersIsGivenUpOn) {
+  SilentListener server;
+  ASSERT_TRUE(server.ok()) << "no free loopback port in 6050..6099";
+  const std::string env = "DISPLAY=" + server.display() + " timeout 60";
+  // No window wanted: the display is not even contacted.
+  Result quiet = run_in(env, "-x 3 --no-window");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_FALSE(server.contacted());
+  // A window wanted: the probe gives up and the run goes on without one
+  // (timeout would end a hanging run with status 124).
+  Result shown = run_in(env, "-x 3");
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.err, "no display available: windows are not shown\n");
+  EXPECT_TRUE(server.contacted());
+  Result steps = run_in(env, "-x 3 --show-step --no-window -d 0");
+  EXPECT_EQ(steps.status, 0);
+  EXPECT_EQ(steps.err, "no display available: windows are not shown\n");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 //
 // Exit status: 0 after help, the size message or a finished run; 1 for a
 // command line that cannot be used; 2 when the run fails (input file,
-// memory) or an output could not be written; 255 for an unknown algorithm.
+// memory) or an output could not be written; 3 when the solution leaves
+// pins without a valid route (outputs still written); 255 for an unknown
+// algorithm.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "app/backends.h"
 #include "app/canvas_size.h"
 #include "app/display.h"
+#include "input/input_adapter.h"
 #include "model/route.h"
 #include "view/visualization.h"
 
@@ -29,9 +32,7 @@ namespace {
 
 const int kUsageError = 1;
 const int kRunFailure = 2;
-// Pictures beyond this many pixels (3 bytes each) are refused rather than
-// left to fail inside the image library.
-const double kMaxCanvasPixels = double(1 << 30);
+const int kUnroutedPins = 3;
 
 // Settings the option library fills; defaults as the option table gives them.
 struct Settings {
@@ -77,18 +78,13 @@ std::string settings_problem(const Settings& s) {
   return std::string();
 }
 
-bool canvas_fits(CanvasSize c) {
-  return c.width >= 1 && c.height >= 1 && double(c.width) * double(c.height) <= kMaxCanvasPixels;
-}
-
-std::string size_text(CanvasSize c) { return std::to_string(c.width) + "x" + std::to_string(c.height); }
-
 // Draws the solution and writes it; false (with its line on standard error)
 // when the picture cannot be made or written.
 bool save_image(const Settings& s, const std::shared_ptr<Route>& route) {
   CanvasSize c = image_canvas_size(s.img_size, s.node_x, s.node_y);
-  if (!canvas_fits(c)) {
-    std::cerr << "cannot make an image of " << size_text(c) << " pixels for " << s.img_path << std::endl;
+  std::string problem = canvas_problem(c, "the image", "--img-size");
+  if (!problem.empty()) {
+    std::cerr << "cannot make an image for " << s.img_path << ": " << problem << std::endl;
     return false;
   }
   Visualization vis(int(c.width), int(c.height));
@@ -119,14 +115,20 @@ int run(int argc, char** argv) {
   Settings s;
   po::options_description desc = make_options(s);
   po::variables_map vm;
-  po::store(po::parse_command_line(argc, argv, desc), vm);
+  po::parsed_options parsed = po::parse_command_line(argc, argv, desc);
+  // Without positional options the library keeps stray words (and all
+  // after "--") aside instead of refusing them; they are refused here.
+  for (const std::string& word : po::collect_unrecognized(parsed.options, po::include_positional))
+    throw po::error("unexpected argument " + word);
+  po::store(parsed, vm);
   po::notify(vm);
 
   if (vm.count("help")) {
     std::cout << desc << std::endl;
     return 0;
   }
-  if (int64_t(s.node_x) + s.node_y == 0) {
+  // Only two zero counts ask for the size; a negative one is refused below.
+  if (s.node_x == 0 && s.node_y == 0) {
     std::cout << "Please input the size. See ./main -h for more help." << std::endl;
     return 0;
   }
@@ -139,8 +141,11 @@ int run(int argc, char** argv) {
   }
 
   std::shared_ptr<Route> route;
+  std::shared_ptr<RouteInputAdapterImpl> loaded;
   if (vm.count("input")) {
-    route = get_input_adapter(s.input.c_str());
+    loaded = std::static_pointer_cast<RouteInputAdapterImpl>(get_input_adapter(s.input.c_str()));
+    loaded->expect_nodes(s.node_x, s.node_y);
+    route = loaded;
   } else {
     std::string banner;
     route = make_backend(s.algo, banner);
@@ -152,21 +157,28 @@ int run(int argc, char** argv) {
     route->set_node(s.node_x, s.node_y);
   }
 
-  const bool can_show = display_available();
-  bool warned_no_display = false;
-  auto display = [&s, &route, can_show, &warned_no_display](int delay) {
+  // The display is probed only when a window will be shown.
+  const bool wants_window = vm.count("show-step") || !vm.count("no-window");
+  const bool can_show = wants_window && display_available();
+  bool warned_no_display = false, warned_canvas = false;
+  auto display = [&s, &route, can_show, &warned_no_display, &warned_canvas](int delay) {
     char title[100];
     std::snprintf(title, sizeof title, "Escape Route %dx%d-%dx%d", s.node_x, s.node_y,
                   route->grid_x, route->grid_y);
     std::printf("\rPaused, cost = %lf", route->length());
     std::fflush(stdout);
+    CanvasSize c = window_canvas_size(s.win_size, s.node_x, s.node_y);
+    std::string problem = canvas_problem(c, "the window", "--win-size");
+    if (!problem.empty()) {
+      if (!warned_canvas) std::cerr << "cannot show the window: " << problem << std::endl;
+      warned_canvas = true;
+      return;
+    }
     if (!can_show) {
       if (!warned_no_display) std::cerr << "no display available: windows are not shown" << std::endl;
       warned_no_display = true;
       return;
     }
-    CanvasSize c = window_canvas_size(s.win_size, s.node_x, s.node_y);
-    if (!canvas_fits(c)) return;
     Visualization vis(int(c.width), int(c.height));
     vis.draw_grid(route->grid_x, route->grid_y);
     vis.draw_route(route);
@@ -184,7 +196,10 @@ int run(int argc, char** argv) {
   if (vm.count("save-path")) outputs_ok = save_routes(s, *route) && outputs_ok;
   if (!vm.count("no-window")) display(0);
   std::cout << std::endl;
-  return outputs_ok ? 0 : kRunFailure;
+  const bool unrouted = loaded && !loaded->problems.empty();
+  if (unrouted) std::cerr << "the solution leaves pins without a valid route" << std::endl;
+  if (!outputs_ok) return kRunFailure;
+  return unrouted ? kUnroutedPins : 0;
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <climits>
 #include <cstdio>
 
+#include "flow/interval_bound.h"
 #include "flow/model_size.h"
 #include "flow/network_flow.h"
 
 void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
   Route::compute_grid_size(gx, gy);
   if (gx == -1) {
-    const int64_t k = search_interval();
+    const int64_t k = search_interval(known_feasible_interval(node_x, node_y));
     const int64_t px = (int64_t(node_x) + 1) * k + 1;
     const int64_t py = (int64_t(node_y) + 1) * k + 1;
     if (px > INT_MAX || py > INT_MAX)
@@ -40,11 +41,14 @@ bool RouteNetworkFlowImpl::probe_fits(int64_t px, int64_t py) {
   }
 }
 
-int RouteNetworkFlowImpl::search_interval() {
+int RouteNetworkFlowImpl::search_interval(int64_t feasible) {
   const int old_x = grid_x, old_y = grid_y;
   // 64-bit bounds: for huge counts the grid sizes leave int range, and the
   // model guard refuses such a probe instead of letting it wrap.
   int64_t lo = 1, hi = int64_t(std::max(node_x, node_y)) + 1;
+  // A known feasible interval ends the range there: feasibility growing
+  // with the interval, the smallest feasible one lies at or below it.
+  if (feasible >= 1 && feasible < hi) hi = feasible;
   try {
     while (lo < hi) {
       const int64_t mid = (lo + hi) / 2;

@@ -1,4 +1,5 @@
 #include "flow/flow_test_util.h"
+#include "flow/interval_bound.h"
 
 namespace {
 
@@ -78,6 +79,57 @@ TEST(GridSearch, ProbesTooLargeToModelAreSkippedAsFeasible) {
   testing::internal::CaptureStdout();
   EXPECT_THROW(route.compute_grid_size(route.grid_x, route.grid_y), RouteError);
   testing::internal::GetCapturedStdout();
+}
+
+TEST(GridSearch, AKnownFeasibleIntervalEndsTheRange) {
+  struct Case {
+    int nx, ny;
+    int64_t feasible;
+    std::vector<Probe> probes;
+    int interval;
+  } cases[] = {
+      {5, 5, 2, {{7, 7, 16}}, 2},
+      {5, 5, 1, {}, 1},  // taken as given: no probe at all
+      {5, 5, 100, {{19, 19, 25}, {13, 13, 25}, {7, 7, 16}}, 2},  // above the usual end: ignored
+      {6, 7, 3, {{15, 17, 40}}, 3},
+  };
+  for (const Case& c : cases) {
+    RouteNetworkFlowImpl route(false);
+    route.set_node(c.nx, c.ny);
+    int interval = 0;
+    std::string out = printed_by([&] { interval = route.search_interval(c.feasible); });
+    std::string expected;
+    for (const Probe& p : c.probes) {
+      char line[128];
+      std::snprintf(line, sizeof line, "Checking %dx%d...\rChecked %dx%d, flow = %d\n", p.gx, p.gy,
+                    p.gx, p.gy, p.flow);
+      expected += line;
+    }
+    EXPECT_EQ(out, expected) << c.nx << "x" << c.ny << " feasible " << c.feasible;
+    EXPECT_EQ(interval, c.interval) << c.nx << "x" << c.ny;
+  }
+}
+
+TEST(GridSearch, KnownFeasibleIntervalsLeaveTheResultUnchanged) {
+  // Thin arrays take interval 1; the rule backend's interval bounds the
+  // rest. Either way the search settles where the unbounded one does.
+  EXPECT_EQ(known_feasible_interval(1, 1001), 1);
+  EXPECT_EQ(known_feasible_interval(1002, 2), 1);
+  EXPECT_EQ(known_feasible_interval(0, 5), 0);
+  for (int nx = 1; nx <= 9; ++nx) {
+    for (int ny = nx; ny <= 11; ny += 2) {
+      const int64_t bound = known_feasible_interval(nx, ny);
+      ASSERT_GE(bound, 1) << nx << "x" << ny;
+      RouteNetworkFlowImpl plain(false), bounded(false);
+      plain.set_node(nx, ny);
+      bounded.set_node(nx, ny);
+      int want = 0, got = 0;
+      printed_by([&] { want = plain.search_interval(); });
+      printed_by([&] { got = bounded.search_interval(bound); });
+      EXPECT_EQ(got, want) << nx << "x" << ny << " bound " << bound;
+      EXPECT_LE(want, bound) << nx << "x" << ny;
+    }
+  }
 }
 
 TEST(GridSearch, StandaloneSearchIgnoresTheTable) {

@@ -1,10 +1,7 @@
 #include "flow/model_size.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "model/route.h"
@@ -35,30 +32,6 @@ std::string human_bytes(double bytes) {
   return text;
 }
 
-namespace {
-
-// A value from "/proc/meminfo" in bytes, or -1.
-int64_t meminfo_bytes(const std::string& key) {
-  std::ifstream in("/proc/meminfo");
-  std::string name, unit;
-  int64_t kib = 0;
-  while (in >> name >> kib) {
-    std::getline(in, unit);
-    if (name == key + ":") return kib * 1024;
-  }
-  return -1;
-}
-
-// A number from a cgroup file, or -1 ("max" and absent files included).
-int64_t cgroup_value(const char* file) {
-  std::ifstream in(file);
-  int64_t value = -1;
-  if (!(in >> value)) return -1;
-  return value;
-}
-
-}  // namespace
-
 FlowModelSize flow_model_size(int64_t gx, int64_t gy, int64_t nodes) {
   FlowModelSize size;
   if (gx < 1 || gy < 1) return size;
@@ -76,20 +49,6 @@ FlowModelSize flow_model_size(int64_t gx, int64_t gy, int64_t nodes) {
   size.arcs = saturate(arcs);
   size.bytes = saturate(bytes);
   return size;
-}
-
-int64_t available_memory_bytes() {
-  int64_t avail = meminfo_bytes("MemAvailable");
-  if (avail < 0) {
-    long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
-    avail = pages > 0 && page > 0 ? int64_t(pages) * page : INT64_MAX / 2;
-  }
-  int64_t limit = cgroup_value("/sys/fs/cgroup/memory.max");
-  int64_t used = cgroup_value("/sys/fs/cgroup/memory.current");
-  if (limit > 0 && used >= 0 && limit - used < avail) avail = limit - used;
-  // Page cache, the stack and the heap's own slack need room too; a model
-  // that takes the last sixteenth would drive the machine into reclaim.
-  return avail > 0 ? avail - avail / 16 : 0;
 }
 
 void check_flow_model_fits(int64_t gx, int64_t gy, int64_t nodes, int64_t budget) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/available_memory.h"
+
 struct FlowModelSize {
   int64_t grid_points = 0;
   int64_t graph_nodes = 0;  // 2G + 4
@@ -15,10 +17,6 @@ struct FlowModelSize {
 // Sizes are exact for the arc order of build_model; 64-bit throughout so
 // that grids far beyond int range are measured, not overflowed.
 FlowModelSize flow_model_size(int64_t grid_x, int64_t grid_y, int64_t nodes);
-
-// Memory this process may still take: the smaller of the kernel's
-// MemAvailable and the room left under a cgroup limit, minus a margin.
-int64_t available_memory_bytes();
 
 // Throws RouteError, naming the grid size and the memory needed, when the
 // model's ids or arc indices overflow 32 bits or its bytes exceed `budget`.

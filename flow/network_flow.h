@@ -79,9 +79,10 @@ class RouteNetworkFlowImpl : public Route {
   void compute_grid_size(int& gx, int& gy) override;
   // Bisection over intervals 1 .. max(node_x, node_y) + 1 with a maximum
   // flow per probe, printing each probe. Returns the smallest interval at
-  // which every node escapes (the upper end untested). Leaves grid_x and
-  // grid_y as they were.
-  int search_interval();
+  // which every node escapes (the upper end untested). An interval known to
+  // be feasible (`feasible` >= 1) lowers the upper end to it. Leaves grid_x
+  // and grid_y as they were.
+  int search_interval(int64_t feasible = 0);
   // Sets the grid to a search probe's size when its model fits in memory.
   bool probe_fits(int64_t px, int64_t py);
 

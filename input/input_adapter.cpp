@@ -5,6 +5,10 @@
 #include <fstream>
 #include <iostream>
 
+#include "input/solution_check.h"
+#include "model/available_memory.h"
+#include "model/path_list.h"
+
 RouteInputAdapterImpl::RouteInputAdapterImpl(const char* name) : file_name(name) {}
 
 std::shared_ptr<Route> get_input_adapter(const char* file_name) {
@@ -13,26 +17,56 @@ std::shared_ptr<Route> get_input_adapter(const char* file_name) {
 
 namespace {
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string array_text(int64_t nx, int64_t ny) { return std::to_string(nx) + "x" + std::to_string(ny); }
 
 }  // namespace
 
+void RouteInputAdapterImpl::expect_nodes(int nx, int ny) {
+  expected_x_ = nx;
+  expected_y_ = ny;
+}
+
+void RouteInputAdapterImpl::refuse(const std::string& what) const {
+  throw RouteError("path list file \"" + file_name + "\"" + what);
+}
+
 void RouteInputAdapterImpl::compute(StepCallback) {
   std::ifstream in(file_name);
-  if (!in) throw RouteError("cannot open path list file " + quoted(file_name));
+  if (!in) throw RouteError("cannot open path list file \"" + file_name + "\"");
+  read_routes(in);
+  size_array();
+  std::cout << length() << std::endl;
+  check();
+}
 
-  Path scratch;
-  for (;;) {
-    bool parsed = scratch.read(in);
-    if (in.bad()) throw RouteError("cannot read path list file " + quoted(file_name));
-    if (in.fail()) break;
-    if (!parsed)
-      throw RouteError("path list file " + quoted(file_name) + ": route " +
-                       std::to_string(paths.size() + 1) + " is not a list of (x,y) groups");
-    paths.push_back(scratch);
+void RouteInputAdapterImpl::read_routes(std::istream& in) {
+  std::string token;
+  while (in >> token) {
+    const size_t route = paths.size() + 1;
+    if (!read_vertex_groups(token, raw_))
+      refuse(": route " + std::to_string(route) + " is not a list of (x,y) groups");
+    // The merged route, as the path reader makes it.
+    Path path;
+    for (size_t i = raw_begin_.back(); i < raw_.size(); ++i) path.append(raw_[i]);
+    paths.push_back(std::move(path));
+    raw_begin_.push_back(raw_.size());
+    std::string loose = vertex_groups_problem(token);
+    if (!loose.empty()) problems.add("route " + std::to_string(route) + ": " + loose);
   }
-  if (paths.empty()) throw RouteError("path list file " + quoted(file_name) + " holds no route");
+  if (in.bad()) throw RouteError("cannot read path list file \"" + file_name + "\"");
+  if (paths.empty()) refuse(" holds no route");
+}
 
+bool RouteInputAdapterImpl::starts_fit(int64_t nx, int64_t ny, int64_t k) const {
+  if (nx * ny != int64_t(paths.size())) return false;
+  for (size_t id = 0; id < paths.size(); ++id) {
+    const Vertex& first = paths[id].front();
+    if (first.x != k * (int64_t(id) / ny + 1) || first.y != k * (int64_t(id) % ny + 1)) return false;
+  }
+  return true;
+}
+
+void RouteInputAdapterImpl::size_array() {
   // The largest end point in each direction lies on the last column and row
   // of the grid in a full solution.
   int max_x = 0, max_y = 0;
@@ -40,31 +74,60 @@ void RouteInputAdapterImpl::compute(StepCallback) {
     max_x = std::max(max_x, path.back().x);
     max_y = std::max(max_y, path.back().y);
   }
-  if (max_x == INT_MAX || max_y == INT_MAX)
-    throw RouteError("path list file " + quoted(file_name) + ": coordinates too large for a grid");
-  grid_x = max_x + 1;
-  grid_y = max_y + 1;
+  if (max_x == INT_MAX || max_y == INT_MAX) refuse(": coordinates too large for a grid");
 
-  if (paths.size() == 1) {
-    node_x = node_y = 1;
-    grid_x = grid_y = 3;
-  } else {
+  int64_t interval = 1, nx = 1, ny = 1;
+  if (paths.size() > 1) {
     const Vertex& a = paths[0].front();
     const Vertex& b = paths[1].front();
-    int64_t interval = std::max(int64_t(b.y) - a.y, int64_t(b.x) - a.x);
-    if (interval <= 0)
-      throw RouteError("path list file " + quoted(file_name) +
-                       ": the first two routes give no positive node interval");
-    node_x = int(max_x / interval - 1);
-    node_y = int(max_y / interval - 1);
-    if (node_x < 1 || node_y < 1)
-      throw RouteError("path list file " + quoted(file_name) + ": its end points and interval " +
-                       std::to_string(interval) + " give no node array");
-    if (int64_t(node_x) * node_y > int64_t(paths.size()))
-      throw RouteError("path list file " + quoted(file_name) + " holds " +
-                       std::to_string(paths.size()) + " routes, fewer than the " +
-                       std::to_string(node_x) + "x" + std::to_string(node_y) +
-                       " nodes its grid needs");
+    interval = std::max(int64_t(b.y) - a.y, int64_t(b.x) - a.x);
+    if (interval <= 0) refuse(": the first two routes give no positive node interval");
+    nx = max_x / interval - 1;
+    ny = max_y / interval - 1;
   }
-  std::cout << length() << std::endl;
+  const bool expected = expected_x_ > 0 && expected_y_ > 0;
+  const bool differs = expected && (nx != expected_x_ || ny != expected_y_);
+  if (differs && starts_fit(expected_x_, expected_y_, interval)) {
+    // The end points only guessed short (a solution of 1 x N, or one whose
+    // routes all leave through other sides): the pins decide.
+    const int64_t gx = interval * (int64_t(expected_x_) + 1) + 1;
+    const int64_t gy = interval * (int64_t(expected_y_) + 1) + 1;
+    if (gx > INT_MAX || gy > INT_MAX) refuse(": coordinates too large for a grid");
+    node_x = expected_x_;
+    node_y = expected_y_;
+    grid_x = int(gx);
+    grid_y = int(gy);
+    return;
+  }
+  // A derived count of 0 is drawn as it is (no pins, only the border dots).
+  const bool empty_array = nx >= 0 && ny >= 0 && (nx == 0 || ny == 0);
+  const std::string no_array =
+      "its end points and interval " + std::to_string(interval) + " give no node array";
+  const std::string named = array_text(expected_x_, expected_y_) + " array the command line names";
+  if (differs && (nx < 0 || ny < 0))
+    refuse(": its routes do not start at the pins of the " + named + ", and " + no_array);
+  if (differs && !empty_array)
+    refuse(" holds the routes of a " + array_text(nx, ny) + " array at interval " +
+           std::to_string(interval) + ", not of the " + named);
+  if (nx < 0 || ny < 0) refuse(": " + no_array);
+  if (nx * ny > int64_t(paths.size()))
+    refuse(" holds " + std::to_string(paths.size()) + " routes, fewer than the " + array_text(nx, ny) +
+           " nodes its grid needs");
+  node_x = int(nx);
+  node_y = int(ny);
+  if (paths.size() == 1) {
+    grid_x = grid_y = 3;  // one node on a 3 x 3 grid, whatever its coordinates
+  } else {
+    grid_x = max_x + 1;
+    grid_y = max_y + 1;
+  }
+}
+
+void RouteInputAdapterImpl::check() {
+  auto route = [this](size_t k) {
+    return RoutePoints{raw_.data() + raw_begin_[k], raw_begin_[k + 1] - raw_begin_[k]};
+  };
+  std::string skipped = check_solution(*this, paths.size(), route, available_memory_bytes(), problems);
+  if (!skipped.empty()) std::cerr << skipped << "; that check is skipped" << std::endl;
+  problems.print(std::cerr);
 }

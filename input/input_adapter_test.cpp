@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -95,7 +97,7 @@ TEST(InputAdapterTest, RefusesFilesItCannotUse) {
       {"(2,2),(2,0)\n(2,2),(0,2)\n", "no positive node interval"},
       {"(2,4),(2,0)\n(2,2),(0,2)\n", "no positive node interval"},
       {"(2,2),(2,0)\n(2,4),(2,6)\n(4,2),(6,2)\n", "holds 3 routes, fewer than the 2x2 nodes"},
-      {"(2,2),(2,0)\n(2,4),(2,3)\n", "give no node array"},
+      {"(2,2),(2,0)\n(2,4),(1,1)\n", "give no node array"},
       {"(2,2),(2147483647,0)\n(2,4),(0,4)\n", "coordinates too large"},
   };
   for (const Case& c : cases) {
@@ -112,6 +114,84 @@ TEST(InputAdapterTest, RefusesFilesItCannotUse) {
     } catch (const RouteError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+  }
+}
+
+// Loads `text` with the command line's counts; returns the problem lines.
+std::string load(RouteInputAdapterImpl& r, int nx, int ny) {
+  r.expect_nodes(nx, ny);
+  testing::internal::CaptureStderr();
+  try {
+    compute(r);
+  } catch (...) {
+    testing::internal::GetCapturedStderr();
+    throw;
+  }
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(InputAdapterTest, CommandLineCountsWhenTheEndPointsGuessShort) {
+  struct Case {
+    const char* text;
+    int nx, ny;  // the command line's
+    int node_x, node_y, grid_x, grid_y;
+    const char* problems;
+  } cases[] = {
+      // 1 x 3 and 3 x 1: every route leaves through x = 0 or y = 0.
+      {"(1,1),(0,1) (1,2),(0,2) (1,3),(0,3)", 1, 3, 1, 3, 3, 5, ""},
+      {"(1,1),(1,0) (2,1),(2,0) (3,1),(3,0)", 3, 1, 3, 1, 5, 3, ""},
+      // 2 x 5: no route reaches the last row, the end points give 2 x 4.
+      {"(1,1),(0,1) (1,2),(0,2) (1,3),(0,3) (1,4),(0,4) (1,5),(0,5) "
+       "(2,1),(3,1) (2,2),(3,2) (2,3),(3,3) (2,4),(3,4) (2,5),(3,5)",
+       2, 5, 2, 5, 4, 7, ""},
+      // Counts that agree with the end points change nothing.
+      {"(2,2),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2, 2, 2, 2, 7, 7, ""},
+      // A derived count of 0 whose starts fit no pins of the command line's
+      // array is drawn as it is, and the check tells why it is no solution.
+      {"(2,2),(2,0) (2,4),(2,3)", 2, 2, 0, 0, 3, 4, "the file holds 2 routes for the 0 pins of the 0x0 array\n"},
+      // Tokens read loosely are loaded as read, and reported.
+      {"(2,2),(2,zz) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6,7)", 2, 2, 2, 2, 7, 7,
+       "route 1: group 2 \"(2,zz)\" is not (x,y) with two whole numbers\n"
+       "route 4: group 3 \"(5,6,7)\" is not (x,y) with two whole numbers\n"},
+      // Doubling back is caught on the points as given: merged, the route
+      // would be (2,2),(2,0) and sound.
+      {"(2,2),(2,5),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2, 2, 2, 2, 7, 7,
+       "route 1 passes grid point (2,4) twice\nroute 2: grid point (2,4) lies on route 1 too\n"},
+  };
+  for (const Case& c : cases) {
+    TempFile f(c.text);
+    RouteInputAdapterImpl r(f.name());
+    EXPECT_EQ(load(r, c.nx, c.ny), c.problems) << c.text;
+    EXPECT_EQ(r.node_x, c.node_x) << c.text;
+    EXPECT_EQ(r.node_y, c.node_y) << c.text;
+    EXPECT_EQ(r.grid_x, c.grid_x) << c.text;
+    EXPECT_EQ(r.grid_y, c.grid_y) << c.text;
+    EXPECT_EQ(r.problems.count(), std::count(c.problems, c.problems + std::strlen(c.problems), '\n'))
+        << c.text;
+  }
+}
+
+TEST(InputAdapterTest, RefusesCommandLineCountsTheRoutesDoNotFit) {
+  struct Case {
+    const char* text;
+    int nx, ny;
+    const char* message;
+  } cases[] = {
+      {"(2,2),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 3, 3,
+       "holds the routes of a 2x2 array at interval 2, not of the 3x3 array the command line names"},
+      {"(2,2),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2147483647, 1,
+       "not of the 2147483647x1 array"},
+      {"(1,1),(0,1) (1,2),(0,2) (1,3),(0,3)", 1, 4, "give no node array"},
+  };
+  for (const Case& c : cases) {
+    TempFile f(c.text);
+    RouteInputAdapterImpl r(f.name());
+    try {
+      load(r, c.nx, c.ny);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const RouteError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
 }

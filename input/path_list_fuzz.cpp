@@ -1,10 +1,11 @@
-// Fuzz target for the path list reader and the input adapter: any bytes
-// must end in routes or in a RouteError, never in a crash, an over-read or
-// a hang, and whatever is accepted must draw and write.
+// Fuzz target for the path list reader, the input adapter and its check:
+// any bytes must end in routes or in a RouteError, never in a crash, an
+// over-read or a hang, and whatever is accepted must draw and write.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -28,15 +29,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  std::shared_ptr<Route> route = get_input_adapter(name.c_str());
-  try {
-    route->compute(Route::StepCallback());
-  } catch (const RouteError&) {
-    return 0;
+  // The check's problem lines would flood the fuzzer's log.
+  static std::ostringstream discarded;
+  std::cerr.rdbuf(discarded.rdbuf());
+  discarded.str(std::string());
+  // Once with the counts the file's end points give, once with counts a
+  // command line could name (from the first two bytes).
+  for (int pass = 0; pass < 2; ++pass) {
+    auto route = std::make_shared<RouteInputAdapterImpl>(name.c_str());
+    if (pass == 1) {
+      if (size < 2) break;
+      route->expect_nodes(1 + data[0] % 5, 1 + data[1] % 5);
+    }
+    try {
+      route->compute(Route::StepCallback());
+    } catch (const RouteError&) {
+      continue;
+    }
+    Visualization picture(97, 61);
+    picture.draw_route(route);
+    std::ostringstream routes;
+    route->print(routes);
   }
-  Visualization picture(97, 61);
-  picture.draw_route(route);
-  std::ostringstream routes;
-  route->print(routes);
   return 0;
 }

@@ -2,8 +2,20 @@
 
 #include <cstdlib>
 
-Vertex operator+(const Vertex& a, const Vertex& b) { return Vertex(a.x + b.x, a.y + b.y); }
-Vertex operator-(const Vertex& a, const Vertex& b) { return Vertex(a.x - b.x, a.y - b.y); }
+namespace {
+
+// Two's-complement wrap instead of signed overflow: inside the grid the
+// result is the plain sum; beyond 32 bits it is defined, not undefined.
+int32_t wrap(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+
+}  // namespace
+
+Vertex operator+(const Vertex& a, const Vertex& b) {
+  return Vertex(wrap(int64_t(a.x) + b.x), wrap(int64_t(a.y) + b.y));
+}
+Vertex operator-(const Vertex& a, const Vertex& b) {
+  return Vertex(wrap(int64_t(a.x) - b.x), wrap(int64_t(a.y) - b.y));
+}
 bool operator!=(const Vertex& a, const Vertex& b) { return a.x != b.x || a.y != b.y; }
 
 bool Path::append(Vertex v) {
@@ -11,10 +23,11 @@ bool Path::append(Vertex v) {
   if (n >= 2) {
     const Vertex& last = points_[n - 1];
     const Vertex& prev = points_[n - 2];
-    // 64-bit products: grids of large arrays exceed 46,341 points per side,
-    // where 32-bit products of coordinate differences overflow.
-    int64_t lhs = int64_t(v.x - last.x) * int64_t(last.y - prev.y);
-    int64_t rhs = int64_t(v.y - last.y) * int64_t(last.x - prev.x);
+    // A difference of two 32-bit coordinates needs 33 bits and a product of
+    // two such differences up to 66: differences in 64 bits, products in
+    // 128, so that any coordinates compare exactly.
+    __int128 lhs = __int128(int64_t(v.x) - last.x) * (int64_t(last.y) - prev.y);
+    __int128 rhs = __int128(int64_t(v.y) - last.y) * (int64_t(last.x) - prev.x);
     if (lhs == rhs) {
       points_[n - 1] = v;
       return true;
@@ -30,9 +43,9 @@ bool Path::append(int d) {
   Vertex last = points_[n - 1];
   const Vertex& prev = points_[n - 2];
   if (prev.x == last.x)
-    points_.push_back(Vertex(last.x, last.y + d));
+    points_.push_back(last + Vertex(0, d));
   else
-    points_.push_back(Vertex(last.x + d, last.y));
+    points_.push_back(last + Vertex(d, 0));
   return true;
 }
 

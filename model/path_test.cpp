@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -46,6 +47,28 @@ TEST(PathAppendTest, ProductsDoNotOverflowOnLargeGrids) {
   Path q = make_path({{0, 0}, {70000, 0}, {70000, 70000}});
   q.append(Vertex(0, 70000 + 61360));
   EXPECT_EQ(q.size(), 4u);
+}
+
+TEST(PathAppendTest, ExtremeCoordinatesNeitherOverflowNorMerge) {
+  // Differences of 32-bit coordinates reach 33 bits and their products 66;
+  // the sanitizer build turns any signed overflow here into a failure.
+  const int32_t lo = INT32_MIN, hi = INT32_MAX;
+  struct Case {
+    std::initializer_list<Vertex> in;
+    Coords out;
+  };
+  const Case cases[] = {
+      {{{2, 2}, {2, -2147483647}, {2, 0}}, {{2, 2}, {2, 0}}},  // doubles back on one line
+      {{{lo, lo}, {hi, hi}, {lo, hi}}, {{lo, lo}, {hi, hi}, {lo, hi}}},
+      {{{lo, lo}, {hi, hi}, {lo, lo}}, {{lo, lo}, {lo, lo}}},
+      {{{hi, 0}, {lo, 0}, {hi, 1}}, {{hi, 0}, {lo, 0}, {hi, 1}}},
+      {{{0, lo}, {0, hi}, {0, lo}}, {{0, lo}, {0, lo}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(coords(make_path(c.in)), c.out);
+  EXPECT_DOUBLE_EQ(make_path({{lo, lo}, {hi, hi}}).length(), 4294967295.0 * 1.4142135623730951);
+  Path far = make_path({{hi, 0}, {hi, 1}});
+  EXPECT_TRUE(far.append(5));
+  EXPECT_EQ(far.size(), 3u);
 }
 
 TEST(PathAppendTest, AppendDistanceFollowsLastSegment) {

@@ -56,7 +56,7 @@ bool Route::_validate() const {
     for (size_t k = 1; legal && k < path.size(); ++k) {
       Vertex p = path[k - 1];
       const Vertex& c = path[k];
-      int dx = c.x - p.x, dy = c.y - p.y;
+      const int64_t dx = int64_t(c.x) - p.x, dy = int64_t(c.y) - p.y;
       bool shape_ok = dx == 0 || dy == 0 || dx == dy || dx == -dy;
       if (!shape_ok || !inside(p) || !inside(c)) {
         legal = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/path.h"
+#include "model/path_list.h"
 #include "model/route.h"
 
 namespace {
@@ -15,25 +16,6 @@ namespace {
 // Midpoint of a segment: the sum is formed in integers, then halved as a
 // double, so that the stream's default format prints whole values bare.
 double midpoint(int32_t a, int32_t b) { return double(int64_t(a) + int64_t(b)) * 0.5; }
-
-// Reads a decimal integer with optional sign starting at token[pos], as
-// strtol does, but never past the end of the token. No digits read as 0.
-// False when the value does not fit in 32 bits.
-bool read_int(const std::string& token, size_t pos, int32_t& value) {
-  size_t p = pos;
-  bool negative = false;
-  while (p < token.size() && (token[p] == ' ' || token[p] == '\t')) ++p;
-  if (p < token.size() && (token[p] == '+' || token[p] == '-')) negative = token[p++] == '-';
-  int64_t v = 0;
-  for (; p < token.size() && token[p] >= '0' && token[p] <= '9'; ++p) {
-    v = v * 10 + (token[p] - '0');
-    if (v > int64_t(INT32_MAX) + 1) return false;
-  }
-  if (negative) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return false;
-  value = int32_t(v);
-  return true;
-}
 
 }  // namespace
 
@@ -59,23 +41,10 @@ bool Path::read(std::istream& in) {
   points_.clear();
   std::string token;
   if (!(in >> token)) return false;
-  // Each group is "(x,y)": x starts one past p; y starts after the first
-  // comma from there; the group ends at the next ')'. The characters at p
-  // and between groups are skipped unexamined, as the format allows.
-  size_t p = 0;
-  while (p < token.size()) {
-    int32_t x = 0, y = 0;
-    size_t comma = token.find(',', p + 1);
-    if (comma == std::string::npos) break;
-    size_t close = token.find(')', comma + 1);
-    if (close == std::string::npos) break;
-    if (!read_int(token, p + 1, x) || !read_int(token, comma + 1, y)) break;
-    append(Vertex(x, y));
-    p = close + 2;
-    if (p >= token.size()) return true;
-  }
-  points_.clear();
-  return false;
+  std::vector<Vertex> groups;
+  if (!read_vertex_groups(token, groups)) return false;
+  for (const Vertex& v : groups) append(v);
+  return true;
 }
 
 std::ostream& Route::print(std::ostream& out) const {

@@ -1,0 +1,267 @@
+#include "input/solution_check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string point_text(int64_t x, int64_t y) {
+  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
+
+std::string route_name(size_t k) { return "route " + std::to_string(k + 1); }
+
+int sign(int64_t v) { return (v > 0) - (v < 0); }
+
+// The grid and node positions of the array, in 64 bits.
+struct Geometry {
+  int64_t grid_x, grid_y, node_count;
+  int64_t node_y, step_x, step_y;
+
+  explicit Geometry(const Route& r)
+      : grid_x(r.grid_x),
+        grid_y(r.grid_y),
+        node_count(r.node_x > 0 && r.node_y > 0 ? int64_t(r.node_x) * r.node_y : 0),
+        node_y(r.node_y),
+        // The interval, as Route::_node2grid derives it.
+        step_x(r.node_x >= 0 ? r.grid_x / (int64_t(r.node_x) + 1) : 0),
+        step_y(r.node_y >= 0 ? r.grid_y / (int64_t(r.node_y) + 1) : 0) {}
+
+  void pin(size_t id, int64_t& x, int64_t& y) const {
+    x = step_x * (int64_t(id) / node_y + 1);
+    y = step_y * (int64_t(id) % node_y + 1);
+  }
+  bool inside(const Vertex& v) const { return v.x >= 0 && v.y >= 0 && v.x < grid_x && v.y < grid_y; }
+  bool on_border(const Vertex& v) const {
+    return v.x == 0 || v.y == 0 || v.x == grid_x - 1 || v.y == grid_y - 1;
+  }
+};
+
+// One route's own problems (pin, border, bounds, step shapes). Returns
+// whether its points can be walked on the grid.
+bool check_route_shape(const Geometry& g, size_t k, RoutePoints r, ProblemReport& report) {
+  if (r.size < 2) {
+    report.add(route_name(k) + (r.size == 0 ? " is empty" : " has a single point; a route needs two or more"));
+    return false;
+  }
+  int64_t px, py;
+  g.pin(k, px, py);
+  const Vertex& first = r.data[0];
+  if (first.x != px || first.y != py)
+    report.add(route_name(k) + " starts at " + point_text(first.x, first.y) + ", not at its pin " +
+               point_text(px, py));
+  for (size_t i = 0; i < r.size; ++i) {
+    if (!g.inside(r.data[i])) {
+      report.add(route_name(k) + " leaves the " + std::to_string(g.grid_x) + "x" +
+                 std::to_string(g.grid_y) + " grid at " + point_text(r.data[i].x, r.data[i].y));
+      return false;
+    }
+  }
+  for (size_t i = 1; i < r.size; ++i) {
+    const int64_t dx = int64_t(r.data[i].x) - r.data[i - 1].x;
+    const int64_t dy = int64_t(r.data[i].y) - r.data[i - 1].y;
+    if (dx != 0 && dy != 0 && dx != dy && dx != -dy) {
+      report.add(route_name(k) + ": the step from " + point_text(r.data[i - 1].x, r.data[i - 1].y) +
+                 " to " + point_text(r.data[i].x, r.data[i].y) +
+                 " is neither straight nor at 45 degrees");
+      return false;
+    }
+  }
+  const Vertex& last = r.data[r.size - 1];
+  if (!g.on_border(last))
+    report.add(route_name(k) + " ends at " + point_text(last.x, last.y) +
+               ", inside the grid, not on its border");
+  return true;
+}
+
+// Calls visit(x, y) for every grid point the route covers, in order: its
+// first point, then each step of each segment (a joint once).
+template <typename Visit>
+bool walk(RoutePoints r, Visit visit) {
+  int64_t x = r.data[0].x, y = r.data[0].y;
+  if (!visit(x, y)) return false;
+  for (size_t i = 1; i < r.size; ++i) {
+    const int64_t cx = r.data[i].x, cy = r.data[i].y;
+    const int sx = sign(cx - x), sy = sign(cy - y);
+    while (x != cx || y != cy) {
+      x += sx;
+      y += sy;
+      if (!visit(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+// Whether the route covers (tx, ty), judged segment by segment.
+bool covers(RoutePoints r, int64_t tx, int64_t ty) {
+  if (r.data[0].x == tx && r.data[0].y == ty) return true;
+  for (size_t i = 1; i < r.size; ++i) {
+    const int64_t ax = r.data[i - 1].x, ay = r.data[i - 1].y;
+    const int64_t dx = int64_t(r.data[i].x) - ax, dy = int64_t(r.data[i].y) - ay;
+    const int64_t len = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    const int64_t ox = tx - ax, oy = ty - ay;
+    const int64_t t = std::max(ox < 0 ? -ox : ox, oy < 0 ? -oy : oy);
+    if (t >= 1 && t <= len && ox == t * sign(dx) && oy == t * sign(dy)) return true;
+  }
+  return false;
+}
+
+// The grid points the route covers, joints once (its first point included).
+int64_t covered_points(RoutePoints r) {
+  int64_t n = 1;
+  for (size_t i = 1; i < r.size; ++i) {
+    const int64_t dx = int64_t(r.data[i].x) - r.data[i - 1].x;
+    const int64_t dy = int64_t(r.data[i].y) - r.data[i - 1].y;
+    n += std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+  }
+  return n;
+}
+
+// Two ways to find the points covered twice, with the same result: a
+// bitmap of the grid (one bit per grid point) or a sorted list of the
+// covered points (16 bytes each), whichever takes less memory.
+int64_t list_bytes(int64_t points) { return points > INT64_MAX / 16 ? INT64_MAX : 16 * points; }
+
+// Why the routes cannot be walked, or empty.
+// The points limit goes first, so that its line does not depend on the
+// memory of the machine.
+std::string walk_problem(const Geometry& g, int64_t points, int64_t memory_budget) {
+  if (points > kMaxCheckedPoints)
+    return "the routes cover " + std::to_string(points) + " grid points, more than the " +
+           std::to_string(kMaxCheckedPoints) + " the check for overlapping routes walks";
+  if (std::min(solution_check_bytes(g.grid_x, g.grid_y), list_bytes(points)) > memory_budget)
+    return "the grid of " + std::to_string(g.grid_x) + "x" + std::to_string(g.grid_y) +
+           " points is too large to check for overlapping routes in the memory available";
+  return std::string();
+}
+
+const size_t kUnknown = SIZE_MAX;
+
+// A route's first point (in walk order) that an earlier route, or the
+// route itself earlier, already covers; owner is the first route covering it.
+struct Clash {
+  size_t route;
+  int64_t x, y;
+  size_t owner;
+};
+
+using RouteSource = std::function<RoutePoints(size_t)>;
+
+// Clashes found on a bitmap, in route order, owners unknown.
+std::vector<Clash> bitmap_clashes(const Geometry& g, const RouteSource& route,
+                                  const std::vector<bool>& walkable) {
+  std::vector<bool> taken(size_t(g.grid_x * g.grid_y));
+  std::vector<Clash> clashes;
+  for (size_t k = 0; k < walkable.size(); ++k) {
+    if (!walkable[k]) continue;
+    bool clashed = false;
+    walk(route(k), [&](int64_t x, int64_t y) {
+      std::vector<bool>::reference bit = taken[size_t(x * g.grid_y + y)];
+      if (bit && !clashed) clashes.push_back({k, x, y, kUnknown});
+      clashed = clashed || bit;
+      bit = true;
+      return true;
+    });
+  }
+  return clashes;
+}
+
+// Clashes found by sorting the covered points, in route order, owners known.
+std::vector<Clash> list_clashes(const Geometry& g, const RouteSource& route,
+                                const std::vector<bool>& walkable) {
+  struct Visit {
+    uint64_t point, seq;
+    bool operator<(const Visit& o) const { return point != o.point ? point < o.point : seq < o.seq; }
+  };
+  std::vector<Visit> visits;
+  std::vector<uint64_t> first_seq;  // per walked route: its first visit
+  std::vector<size_t> walked;       // per walked route: its index
+  for (size_t k = 0; k < walkable.size(); ++k) {
+    if (!walkable[k]) continue;
+    first_seq.push_back(visits.size());
+    walked.push_back(k);
+    walk(route(k), [&](int64_t x, int64_t y) {
+      visits.push_back({uint64_t(x * g.grid_y + y), visits.size()});
+      return true;
+    });
+  }
+  auto route_of = [&](uint64_t seq) {
+    return walked[size_t(std::upper_bound(first_seq.begin(), first_seq.end(), seq) - first_seq.begin()) - 1];
+  };
+  std::sort(visits.begin(), visits.end());
+  std::vector<Clash> best(walkable.size(), Clash{kUnknown, 0, 0, kUnknown});
+  std::vector<uint64_t> best_seq(walkable.size(), UINT64_MAX);
+  size_t first = 0;  // the first visit of the current point
+  for (size_t i = 1; i < visits.size(); ++i) {
+    if (visits[i].point != visits[i - 1].point) {
+      first = i;
+      continue;
+    }
+    const size_t k = route_of(visits[i].seq);
+    if (visits[i].seq < best_seq[k]) {
+      best_seq[k] = visits[i].seq;
+      best[k] = {k, int64_t(visits[i].point / uint64_t(g.grid_y)),
+                 int64_t(visits[i].point % uint64_t(g.grid_y)), route_of(visits[first].seq)};
+    }
+  }
+  std::vector<Clash> clashes;
+  for (const Clash& c : best)
+    if (c.route != kUnknown) clashes.push_back(c);
+  return clashes;
+}
+
+// One line per clash; owners not yet known are looked up for the lines
+// that will be shown (a route clashing with itself passes the point twice).
+void report_clashes(std::vector<Clash> clashes, const RouteSource& route,
+                    const std::vector<bool>& walkable, ProblemReport& report) {
+  const size_t named = std::min(clashes.size(), report.room());
+  for (size_t c = 0; c < clashes.size(); ++c) {
+    Clash& clash = clashes[c];
+    for (size_t m = 0; c < named && clash.owner == kUnknown && m <= clash.route; ++m)
+      if (m == clash.route || (walkable[m] && covers(route(m), clash.x, clash.y))) clash.owner = m;
+    const std::string where = point_text(clash.x, clash.y);
+    if (clash.owner == kUnknown)
+      report.add(route_name(clash.route) + ": grid point " + where + " lies on another route");
+    else if (clash.owner == clash.route)
+      report.add(route_name(clash.route) + " passes grid point " + where + " twice");
+    else
+      report.add(route_name(clash.route) + ": grid point " + where + " lies on " +
+                 route_name(clash.owner) + " too");
+  }
+}
+
+}  // namespace
+
+int64_t solution_check_bytes(int64_t grid_x, int64_t grid_y) {
+  if (grid_x < 1 || grid_y < 1) return 0;
+  return int64_t((double(grid_x) * double(grid_y) + 7) / 8);
+}
+
+std::string check_solution(const Route& geometry, size_t route_count, const RouteSource& route,
+                           int64_t memory_budget, ProblemReport& report, OverlapMethod method) {
+  const Geometry g(geometry);
+  const size_t pins = size_t(g.node_count);
+  if (route_count != pins)
+    report.add("the file holds " + std::to_string(route_count) + " routes for the " +
+               std::to_string(pins) + " pins of the " + std::to_string(geometry.node_x) + "x" +
+               std::to_string(geometry.node_y) + " array");
+  const size_t checked = std::min(route_count, pins);
+  std::vector<bool> walkable(checked);
+  int64_t points = 0;
+  for (size_t k = 0; k < checked; ++k) {
+    walkable[k] = check_route_shape(g, k, route(k), report);
+    // Steps inside the grid are below 2^31, so the sum stays far from
+    // overflow for any number of routes a file can hold.
+    if (walkable[k]) points += covered_points(route(k));
+  }
+  std::string skipped = walk_problem(g, points, memory_budget);
+  if (!skipped.empty() || points == 0) return skipped;
+  const bool bitmap = method == OverlapMethod::cheaper
+                          ? solution_check_bytes(g.grid_x, g.grid_y) <= list_bytes(points)
+                          : method == OverlapMethod::bitmap;
+  report_clashes(bitmap ? bitmap_clashes(g, route, walkable) : list_clashes(g, route, walkable),
+                 route, walkable, report);
+  return std::string();
+}

@@ -1,0 +1,160 @@
+#include "input/solution_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/test_routes.h"
+
+namespace {
+
+using Points = std::vector<Vertex>;
+
+// The worked example: a 2 x 2 array at interval 2 on a 7 x 7 grid.
+const std::vector<Points> kSound = {
+    {{2, 2}, {2, 0}}, {{2, 4}, {0, 4}}, {{4, 2}, {6, 2}}, {{4, 4}, {5, 4}, {5, 6}}};
+
+struct Checked {
+  std::string skipped;
+  ProblemReport report;
+  std::string text() const {
+    std::ostringstream out;
+    report.print(out);
+    return out.str();
+  }
+};
+
+Checked check(const std::vector<Points>& routes, int nx = 2, int ny = 2, int gx = 7, int gy = 7,
+              int64_t budget = INT64_MAX, OverlapMethod method = OverlapMethod::cheaper) {
+  FixedRoute geometry;
+  geometry.node_x = nx;
+  geometry.node_y = ny;
+  geometry.grid_x = gx;
+  geometry.grid_y = gy;
+  Checked c;
+  c.skipped = check_solution(
+      geometry, routes.size(),
+      [&routes](size_t k) { return RoutePoints{routes[k].data(), routes[k].size()}; }, budget,
+      c.report, method);
+  return c;
+}
+
+TEST(SolutionCheck, SoundSolutionHasNoProblem) {
+  Checked c = check(kSound);
+  EXPECT_EQ(c.skipped, "");
+  EXPECT_TRUE(c.report.empty()) << c.text();
+  // Straight runs given point by point and zero-length steps are no fault.
+  Checked runs = check({{{2, 2}, {2, 1}, {2, 0}}, {{2, 4}, {2, 4}, {1, 4}, {0, 4}}, kSound[2], kSound[3]});
+  EXPECT_TRUE(runs.report.empty()) << runs.text();
+}
+
+TEST(SolutionCheck, OneFixturePerKindOfProblem) {
+  struct Case {
+    const char* kind;
+    std::vector<Points> routes;
+    std::string line;
+  } cases[] = {
+      {"two routes share a point",
+       {kSound[0], {{2, 4}, {1, 3}, {1, 2}, {2, 1}, {3, 0}}, kSound[2], kSound[3]},
+       "route 2: grid point (2,1) lies on route 1 too\n"},
+      {"two routes share their exit",
+       {kSound[0], kSound[1], {{4, 2}, {4, 1}, {3, 0}}, {{4, 4}, {3, 3}, {3, 1}, {2, 0}}},
+       "route 4: grid point (2,0) lies on route 1 too\n"},
+      {"a route doubles back",
+       {{{2, 2}, {2, 3}, {2, 0}}, kSound[1], kSound[2], kSound[3]},
+       "route 1 passes grid point (2,2) twice\n"},
+      {"a route ends inside the grid",
+       {{{2, 2}, {2, 1}}, kSound[1], kSound[2], kSound[3]},
+       "route 1 ends at (2,1), inside the grid, not on its border\n"},
+      {"a route leaves the grid",
+       {{{2, 2}, {2, -2}}, kSound[1], kSound[2], kSound[3]},
+       "route 1 leaves the 7x7 grid at (2,-2)\n"},
+      {"a step at another angle",
+       {{{2, 2}, {3, 0}}, kSound[1], kSound[2], kSound[3]},
+       "route 1: the step from (2,2) to (3,0) is neither straight nor at 45 degrees\n"},
+      {"a one-point route",
+       {kSound[0], {{2, 4}}, kSound[2], kSound[3]},
+       "route 2 has a single point; a route needs two or more\n"},
+      {"a route away from its pin",
+       {kSound[0], kSound[1], {{4, 3}, {6, 3}}, kSound[3]},
+       "route 3 starts at (4,3), not at its pin (4,2)\n"},
+      {"more routes than pins",
+       {kSound[0], kSound[1], kSound[2], kSound[3], {{3, 3}, {3, 0}}},
+       "the file holds 5 routes for the 4 pins of the 2x2 array\n"},
+      {"extreme coordinates",
+       {{{2, 2}, {2, -2147483647}, {2, 0}}, kSound[1], kSound[2], kSound[3]},
+       "route 1 leaves the 7x7 grid at (2,-2147483647)\n"},
+  };
+  for (const Case& c : cases) {
+    for (OverlapMethod method : {OverlapMethod::bitmap, OverlapMethod::list}) {
+      Checked got = check(c.routes, 2, 2, 7, 7, INT64_MAX, method);
+      EXPECT_EQ(got.text(), c.line) << c.kind << (method == OverlapMethod::list ? " (list)" : "");
+      EXPECT_EQ(got.report.count(), 1) << c.kind;
+    }
+  }
+}
+
+TEST(SolutionCheck, BitmapAndListFindTheSameClashes) {
+  // Random walks of 45-degree and straight steps on the 7 x 7 grid of a
+  // 2 x 2 array: many overlaps, some of a route with itself.
+  std::mt19937 random(13);
+  const Vertex steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  int shared = 0, twice = 0;  // trials with such clashes
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<Points> routes;
+    for (int id = 0; id < 4; ++id) {
+      Points r = {Vertex(2 * (id / 2 + 1), 2 * (id % 2 + 1))};
+      for (int n = int(random() % 6); n > 0; --n) {
+        Vertex next = r.back() + steps[random() % 8];
+        if (next.x < 0 || next.y < 0 || next.x > 6 || next.y > 6) break;
+        r.push_back(next);
+      }
+      routes.push_back(r);
+    }
+    Checked bitmap = check(routes, 2, 2, 7, 7, INT64_MAX, OverlapMethod::bitmap);
+    Checked list = check(routes, 2, 2, 7, 7, INT64_MAX, OverlapMethod::list);
+    EXPECT_EQ(bitmap.text(), list.text()) << "trial " << trial;
+    if (list.text().find(" too\n") != std::string::npos) ++shared;
+    if (list.text().find(" twice\n") != std::string::npos) ++twice;
+  }
+  EXPECT_GT(shared, 30);
+  EXPECT_GT(twice, 30);
+}
+
+TEST(SolutionCheck, TenLinesThenACount) {
+  // 13 one-point routes of a 13 x 1 array.
+  std::vector<Points> routes;
+  for (int i = 1; i <= 13; ++i) routes.push_back({{i, 1}});
+  Checked c = check(routes, 13, 1, 15, 3);
+  EXPECT_EQ(c.report.count(), 13);
+  std::string text = c.text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11);
+  EXPECT_NE(text.find("route 10 has a single point"), std::string::npos);
+  EXPECT_EQ(text.find("route 11 "), std::string::npos);
+  EXPECT_NE(text.find("\nand 3 more problems\n"), std::string::npos);
+}
+
+TEST(SolutionCheck, GridTooLargeForItsBitmapChecksRoutesAlone) {
+  Checked fits = check(kSound, 2, 2, 7, 7, solution_check_bytes(7, 7));
+  EXPECT_EQ(fits.skipped, "");
+  std::vector<Points> overlapping = {kSound[0], {{2, 4}, {2, 3}, {2, 1}, {0, 1}}, kSound[2], {{4, 4}, {4, 3}}};
+  Checked c = check(overlapping, 2, 2, 7, 7, solution_check_bytes(7, 7) - 1);
+  EXPECT_EQ(c.skipped,
+            "the grid of 7x7 points is too large to check for overlapping routes in the memory "
+            "available");
+  EXPECT_EQ(c.text(), "route 4 ends at (4,3), inside the grid, not on its border\n");
+}
+
+TEST(SolutionCheck, RoutesTooLongToWalkAreCheckedAlone) {
+  // On a thin grid the bitmap fits, but 2^28 + 3 points are too many to walk.
+  Checked thin = check({{{1, 1}, {1, 0}}, {{1, 2}, {1, 2 + (1 << 28)}}}, 1, 2, 3, 3 + (1 << 28));
+  EXPECT_EQ(thin.skipped, "the routes cover 268435459 grid points, more than the 268435456 the "
+                          "check for overlapping routes walks");
+}
+
+}  // namespace
