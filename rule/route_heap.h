@@ -19,11 +19,12 @@ class RouteHeap {
   // Marks heap that appeared since the last call for huge pages. Cheap when
   // the heap has not grown.
   void note_growth();
-  // Keeps every thread's allocations in the one heap: threads that route
-  // quadrants side by side would otherwise get heaps of their own, outside
-  // this one, in small pages, and trimmed (to be faulted in again) whenever
-  // routes freed by another thread leave their top free. One malloc per
-  // route makes sharing the heap cheap.
+  // Keeps every thread's allocations in the one heap (begin does this):
+  // the threads of a solve's quadrants side by side would otherwise put
+  // their routes in heaps of their own, outside this one and in small pages.
+  // One malloc per route makes sharing the heap cheap. Not for the many
+  // small check_d of a batch row: there, threads writing side by side in one
+  // heap slow each other down more than the pages cost.
   static void share_between_threads();
 
  private:

@@ -38,7 +38,9 @@ enum class RuleEngine { reference, fast };
 class QuadrantSpeculation;
 struct SpeculatedQuadrant;
 
-class RouteRuleBasedImpl : public Route {
+// Aligned to a cache line so that the solvers of quadrants routed side by
+// side (side_by_side.h) never write to a shared one.
+class alignas(64) RouteRuleBasedImpl : public Route {
  public:
   enum class tri { column = 0, row = 1 };
 

@@ -61,7 +61,6 @@ QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
     prepare(*tasks_.back(), classes_before(q));
   }
   const int workers = std::min(threads - 1, int(tasks_.size()));
-  if (workers > 0) RouteHeap::share_between_threads();
   for (int w = 0; w < workers; ++w) {
     try {
       workers_.emplace_back([this] { work(); });
