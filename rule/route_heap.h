@@ -22,9 +22,9 @@ class RouteHeap {
   // Keeps every thread's allocations in the one heap (begin does this):
   // the threads of a solve's quadrants side by side would otherwise put
   // their routes in heaps of their own, outside this one and in small pages.
-  // One malloc per route makes sharing the heap cheap. Not for the many
-  // small check_d of a batch row: there, threads writing side by side in one
-  // heap slow each other down more than the pages cost.
+  // One malloc per route makes sharing the heap cheap. Not for small
+  // quadrants (the check_d of most batch rows): there, threads writing side
+  // by side in one heap slow each other down more than the pages cost.
   static void share_between_threads();
 
  private:

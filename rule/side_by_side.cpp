@@ -61,6 +61,10 @@ QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
     prepare(*tasks_.back(), classes_before(q));
   }
   const int workers = std::min(threads - 1, int(tasks_.size()));
+  // Large quadrants: routes in the one huge-page heap (see RouteHeap);
+  // their heap of a thread's own would be faulted in again at every check_d.
+  const int64_t frame = main_.occ_->frame_bytes(main_.bitmap_rows(), main_.bitmap_words());
+  if (workers > 0 && frame > (int64_t(64) << 20)) RouteHeap::share_between_threads();
   for (int w = 0; w < workers; ++w) {
     try {
       workers_.emplace_back([this] { work(); });
