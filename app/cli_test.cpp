@@ -130,12 +130,25 @@ const Row kRows[] = {
     {"-x 2 -i garbage.txt --no-window", 2, "\n", "route 1 is not a list of (x,y) groups\n"},
     {"-x 1 -i one_sound.txt --no-window", 0, "1\n\n", ""},
     {"-x 2 -i same_start.txt --no-window", 2, "\n", "the first two routes give no positive node interval\n"},
-    {"-x 2 -i example.txt -o nodir/a.png -p nodir/r.txt --no-window", 2, "9\n\n",
+    // Outputs that cannot be made are refused before anything is solved or
+    // read: nothing on standard output.
+    {"-x 2 -i example.txt -o nodir/a.png -p nodir/r.txt --no-window", 2, "",
      "cannot write image file nodir/a.png (unwritable path or unknown image format)\n"
      "cannot write route file nodir/r.txt\n"},
-    {"-x 2 -i example.txt -o a.unknownext --no-window", 2, "9\n\n",
+    {"-x 2 -i example.txt -o a.unknownext --no-window", 2, "",
      "cannot write image file a.unknownext (unwritable path or unknown image format)\n"},
-    {"-x 2 -i example.txt -p nodir/r.txt --no-window", 2, "9\n\n", "cannot write route file nodir/r.txt\n"},
+    {"-x 2 -i example.txt -p nodir/r.txt --no-window", 2, "", "cannot write route file nodir/r.txt\n"},
+    {"-x 300 -o pic.bmpx --no-window", 2, "", "cannot write image file pic.bmpx (unwritable path or unknown image format)\n"},
+    {"-x 3 -p example.txt/r.txt --no-window", 2, "", "cannot write route file example.txt/r.txt\n"},
+    {"-x 3 -p \"\" -o \"\" --no-window", 2, "",
+     "cannot write image file  (unwritable path or unknown image format)\ncannot write route file \n"},
+    // Outputs that are one file, or the path list file read, are refused.
+    {"-x 3 -o same.png -p same.png --no-window", 1, "",
+     "image file same.png and route file same.png are the same file\n"},
+    {"-x 2 -i example.txt -p example.txt --no-window", 1, "",
+     "route file example.txt would overwrite the path list file example.txt\n"},
+    {"-x 2 -i example.txt -o ./example.txt --no-window", 1, "",
+     "image file ./example.txt would overwrite the path list file example.txt\n"},
     {"-x 1 -y 600 -o big.png --no-window", 2, nullptr,
      "cannot make an image for big.png: the image of 2000x601000 pixels exceeds the limit of "
      "2^30 (1073741824) pixels; use a smaller --img-size\n"},

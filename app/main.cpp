@@ -2,13 +2,14 @@
 // writes the picture and the route file and shows the final window.
 //
 // Exit status: 0 after help, the size message or a finished run; 1 for a
-// command line that cannot be used; 2 when the run fails (input file,
-// memory) or an output could not be written; 3 when the solution leaves
-// pins without a valid route (outputs still written); 255 for an unknown
-// algorithm.
+// command line that cannot be used (outputs that clash included); 2 when the
+// run fails (input file, memory) or an output could not be written; 3 when
+// the solution leaves pins without a valid route (outputs still written);
+// 255 for an unknown algorithm. SIGINT, SIGTERM and SIGHUP remove temporary
+// output files and end the process by that signal (a shell shows 128 + its
+// number).
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,9 @@
 #include "app/backends.h"
 #include "app/canvas_size.h"
 #include "app/display.h"
+#include "app/output_checks.h"
+#include "app/save_outputs.h"
+#include "app/signal_cleanup.h"
 #include "input/input_adapter.h"
 #include "model/route.h"
 #include "view/visualization.h"
@@ -78,37 +82,12 @@ std::string settings_problem(const Settings& s) {
   return std::string();
 }
 
-// Draws the solution and writes it; false (with its line on standard error)
-// when the picture cannot be made or written.
-bool save_image(const Settings& s, const std::shared_ptr<Route>& route) {
-  CanvasSize c = image_canvas_size(s.img_size, s.node_x, s.node_y);
-  std::string problem = canvas_problem(c, "the image", "--img-size");
-  if (!problem.empty()) {
-    std::cerr << "cannot make an image for " << s.img_path << ": " << problem << std::endl;
-    return false;
-  }
-  Visualization vis(int(c.width), int(c.height));
-  vis.draw_grid(route->grid_x, route->grid_y);
-  vis.draw_route(route);
-  if (!vis.save(s.img_path.c_str())) {
-    std::cerr << "cannot write image file " << s.img_path
-              << " (unwritable path or unknown image format)" << std::endl;
-    return false;
-  }
-  return true;
-}
-
-bool save_routes(const Settings& s, const Route& route) {
-  std::ofstream out(s.save_path, std::ios::out | std::ios::trunc);
-  if (out) {
-    route.print(out);
-    out.close();
-  }
-  if (!out) {
-    std::cerr << "cannot write route file " << s.save_path << std::endl;
-    return false;
-  }
-  return true;
+OutputNames output_names(const Settings& s, const po::variables_map& vm) {
+  OutputNames names;
+  if (vm.count("img-path")) names.image = s.img_path;
+  if (vm.count("save-path")) names.routes = s.save_path;
+  if (vm.count("input")) names.input = s.input;
+  return names;
 }
 
 int run(int argc, char** argv) {
@@ -138,6 +117,19 @@ int run(int argc, char** argv) {
   if (!problem.empty()) {
     std::cerr << problem << std::endl;
     return kUsageError;
+  }
+
+  // Outputs that clash or cannot be made are refused before any solving.
+  const OutputNames outputs = output_names(s, vm);
+  std::string clash = output_clash(outputs);
+  if (!clash.empty()) {
+    std::cerr << clash << std::endl;
+    return kUsageError;
+  }
+  std::string unwritable = unwritable_outputs(outputs);
+  if (!unwritable.empty()) {
+    std::cerr << unwritable << std::flush;
+    return kRunFailure;
   }
 
   std::shared_ptr<Route> route;
@@ -192,8 +184,9 @@ int run(int argc, char** argv) {
   }
 
   bool outputs_ok = true;
-  if (vm.count("img-path")) outputs_ok = save_image(s, route) && outputs_ok;
-  if (vm.count("save-path")) outputs_ok = save_routes(s, *route) && outputs_ok;
+  if (outputs.image)
+    outputs_ok = save_image(s.img_path, image_canvas_size(s.img_size, s.node_x, s.node_y), route) && outputs_ok;
+  if (outputs.routes) outputs_ok = save_routes(s.save_path, *route) && outputs_ok;
   if (!vm.count("no-window")) display(0);
   std::cout << std::endl;
   const bool unrouted = loaded && !loaded->problems.empty();
@@ -205,6 +198,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  install_signal_cleanup();
   try {
     return run(argc, argv);
   } catch (const po::error& e) {

@@ -22,7 +22,12 @@ bool Route::set_node(int nx, int ny) {
 
 double Route::length() const {
   double sum = 0.0;
-  for (const Path& path : paths) sum += path.length();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    // Each path's points are a block of their own: asking for the next
+    // one early overlaps its fetch with this one's sum.
+    if (i + 1 < paths.size() && !paths[i + 1].empty()) __builtin_prefetch(&paths[i + 1].front());
+    sum += paths[i].length();
+  }
   return sum;
 }
 

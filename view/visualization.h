@@ -1,8 +1,16 @@
 // Draws one solution (routes, nodes, border points) onto a picture and
 // saves it to a file or shows it in a window.
+//
+// The picture is pixel for pixel the one drawn with one library call per
+// item (cv::line per route segment, cv::rectangle per node, cv::circle per
+// border point, in that order), but one-pixel-thick lines (cell width below
+// 3 pixels) are traced by ThinLinePainter and nodes filled by fill_box, at a
+// small cost per segment; with many segments two threads share the routes.
+// Cost: O(route points + pixels set) for thin lines.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -28,4 +36,8 @@ class Visualization {
   // False when the image library cannot write it (unknown extension,
   // unwritable path).
   bool save(const char* file_name);
+  // The bytes save() would write, encoded in memory, so that the caller
+  // writes (and checks) them itself. False when no writer handles the file
+  // name's extension or the encoder fails.
+  bool encode(const char* file_name, std::vector<uchar>& bytes) const;
 };

@@ -1,0 +1,92 @@
+#include "app/output_checks.h"
+
+#include <sys/stat.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "app/output_target.h"
+
+namespace {
+
+// What a name denotes: an existing file (device, inode) or a name to be
+// created (its directory's device and inode, and the name).
+struct FileIdentity {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string new_name;  // empty for an existing file
+};
+
+bool same(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && a.device == b.device && a.inode == b.inode && a.new_name == b.new_name;
+}
+
+FileIdentity output_identity(const std::string& path) {
+  FileIdentity id;
+  OutputTarget t;
+  if (!resolve_output(path, t) || t.direct) return id;
+  struct stat st;
+  if (t.exists) {
+    st = t.status;
+  } else {
+    if (stat(t.directory.c_str(), &st) != 0) return id;
+    size_t slash = t.file.find_last_of('/');
+    id.new_name = slash == std::string::npos ? t.file : t.file.substr(slash + 1);
+  }
+  id.known = true;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  return id;
+}
+
+FileIdentity input_identity(const std::string& path) {
+  FileIdentity id;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return id;
+  id.known = true;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  return id;
+}
+
+}  // namespace
+
+bool image_format_supported(const std::string& path) {
+  try {
+    return cv::haveImageWriter(path);
+  } catch (const cv::Exception&) {
+    return false;
+  }
+}
+
+std::string output_clash(const OutputNames& n) {
+  FileIdentity image, routes, input;
+  if (n.image) image = output_identity(*n.image);
+  if (n.routes) routes = output_identity(*n.routes);
+  if (n.input) input = input_identity(*n.input);
+  if (same(image, routes))
+    return "image file " + *n.image + " and route file " + *n.routes + " are the same file";
+  if (same(image, input)) return "image file " + *n.image + " would overwrite the path list file " + *n.input;
+  if (same(routes, input)) return "route file " + *n.routes + " would overwrite the path list file " + *n.input;
+  return std::string();
+}
+
+std::string unwritable_outputs(const OutputNames& n) {
+  std::string lines;
+  OutputTarget t;
+  if (n.image && (!image_format_supported(*n.image) || !resolve_output(*n.image, t) || !output_writable(t)))
+    lines += image_write_failure(*n.image) + "\n";
+  if (n.routes && (!resolve_output(*n.routes, t) || !output_writable(t)))
+    lines += route_file_write_failure(*n.routes) + "\n";
+  return lines;
+}
+
+std::string image_write_failure(const std::string& path, const std::string& reason) {
+  if (!reason.empty()) return "cannot write image file " + path + ": " + reason;
+  return "cannot write image file " + path + " (unwritable path or unknown image format)";
+}
+
+std::string route_file_write_failure(const std::string& path, const std::string& reason) {
+  if (!reason.empty()) return "cannot write route file " + path + ": " + reason;
+  return "cannot write route file " + path;
+}

@@ -1,0 +1,34 @@
+// Outputs refused before any solving, so that nobody waits for a long
+// solve to learn that an output cannot be made.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Whether an image writer handles the file name's extension (any case).
+bool image_format_supported(const std::string& path);
+
+// The outputs a run asks for; an empty optional is an output not asked for.
+struct OutputNames {
+  std::optional<std::string> image;   // -o
+  std::optional<std::string> routes;  // -p
+  std::optional<std::string> input;   // -i, the path list file read
+};
+
+// One line when two outputs are the same file, or an output is the path
+// list file being read; empty otherwise. Files are compared themselves
+// (device and inode, links followed, hard links included), and a name not
+// yet taken by its directory and name. Outputs written directly (a terminal,
+// /dev/null) clash with nothing.
+std::string output_clash(const OutputNames& names);
+
+// The lines of outputs that cannot be made: an image whose extension no
+// writer handles, a missing or unwritable directory, a read-only file.
+// Empty when every output can be attempted.
+std::string unwritable_outputs(const OutputNames& names);
+
+// The line that reports an image that cannot be written: refused before
+// solving (no reason), or failed while writing (the system's reason).
+std::string image_write_failure(const std::string& path, const std::string& reason = "");
+// The same for the route file.
+std::string route_file_write_failure(const std::string& path, const std::string& reason = "");

@@ -1,0 +1,135 @@
+#include "app/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/signal_cleanup.h"
+
+namespace {
+
+// Names longer than this are cut in the temporary file's name, which must
+// stay within the file system's limit of 255 bytes.
+const size_t kMaxNameInTemporary = 200;
+
+mode_t process_umask() {
+  // umask() can only be read by setting it; read once, before any thread
+  // could create files in between.
+  static const mode_t mask = [] {
+    mode_t m = umask(022);
+    umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+std::string temporary_template(const OutputTarget& t) {
+  size_t slash = t.file.find_last_of('/');
+  std::string name = slash == std::string::npos ? t.file : t.file.substr(slash + 1);
+  if (name.size() > kMaxNameInTemporary) name.resize(kMaxNameInTemporary);
+  return t.directory + "/." + name + ".XXXXXX";
+}
+
+}  // namespace
+
+bool OutputFile::fail(int error_number) {
+  if (error_.empty()) error_ = std::strerror(error_number);
+  abort();
+  return false;
+}
+
+bool OutputFile::open(const std::string& path) {
+  abort();
+  error_.clear();
+  written_ = 0;
+  process_umask();
+  if (!resolve_output(path, target_)) return fail(errno);
+  if (target_.direct) {
+    // The target may be the very stream the program prints to: text
+    // printed so far goes first, as it came first.
+    std::fflush(stdout);
+    if (target_.descriptor >= 0) {
+      int flags = fcntl(target_.descriptor, F_GETFL);
+      if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return fail(EBADF);
+      fd_ = fcntl(target_.descriptor, F_DUPFD_CLOEXEC, 0);
+    } else {
+      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    return fd_ >= 0 || fail(errno);
+  }
+  // A read-only file is not replaced, as a plain open would not write it.
+  if (target_.exists && access(target_.file.c_str(), W_OK) != 0) return fail(errno);
+  std::string name = temporary_template(target_);
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  SignalBlock block;
+  fd_ = mkostemp(buffer.data(), O_CLOEXEC);
+  if (fd_ < 0) return fail(errno);
+  temporary_ = buffer.data();
+  slot_ = register_temporary_file(temporary_.c_str());
+  if (slot_ < 0) return fail(ENAMETOOLONG);
+  return true;
+}
+
+bool OutputFile::write(const char* data, size_t size) {
+  if (fd_ < 0) return fail(EBADF);
+  while (size > 0) {
+    ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    data += n;
+    size -= size_t(n);
+    written_ += uint64_t(n);
+  }
+  if (progress_) progress_(written_);
+  return true;
+}
+
+bool OutputFile::commit() {
+  if (fd_ < 0) return fail(EBADF);
+  if (temporary_.empty()) {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 || fail(errno);
+  }
+  return finish_replacement();
+}
+
+bool OutputFile::finish_replacement() {
+  const mode_t mode = target_.exists ? (target_.status.st_mode & 0777) : (0666 & ~process_umask());
+  if (fchmod(fd_, mode) != 0) return fail(errno);
+  if (target_.exists) {
+    // Keeps the owner where the system allows it (a superuser's run); a
+    // plain user's files are theirs already, and a refusal changes nothing.
+    [[maybe_unused]] int kept = fchown(fd_, target_.status.st_uid, target_.status.st_gid);
+  }
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return fail(errno);
+  SignalBlock block;
+  if (rename(temporary_.c_str(), target_.file.c_str()) != 0) return fail(errno);
+  release_temporary_file(slot_);
+  slot_ = -1;
+  temporary_.clear();
+  return true;
+}
+
+void OutputFile::abort() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) {
+    SignalBlock block;
+    unlink(temporary_.c_str());
+    release_temporary_file(slot_);
+  }
+  slot_ = -1;
+  temporary_.clear();
+}

@@ -1,0 +1,69 @@
+// An output file replaced whole or not at all.
+//
+//   OutputFile out;
+//   if (!out.open(path) || !out.write(data, size) || ... || !out.commit())
+//     report(out.error());
+//
+// open() resolves the target (output_target.h). A file to be replaced is
+// written to a temporary file created exclusively (mkstemp) in the target's
+// own directory, named "." + the target's name + a random suffix; commit()
+// gives it the replaced file's permission bits (a new file gets 0666 less
+// the umask, as a plain open would), closes it and renames it over the
+// target only when every write and the close succeeded. Until then the
+// previous file stays as it was, and any failure, abort() or destruction
+// without commit() removes the temporary file. A signal that ends the run
+// removes it too (signal_cleanup.h). A target that is not a regular file
+// (a terminal, /dev/null, a FIFO) is opened and written directly; one that
+// names a descriptor of this program (/dev/stdout) is written through a
+// duplicate of it, after the text printed so far.
+//
+// Producers may write in chunks of any size; nothing is buffered here. The
+// optional progress hook is called after each successful write with the
+// total number of bytes written so far (for a progress display of large
+// outputs). The file's data is not forced to the disk (no fsync): the
+// promise is that no run, failed or interrupted, leaves a part-written file
+// in place of a complete one.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/output_target.h"
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile() { abort(); }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Starts the output to `path`. False (error() set) when it cannot be made.
+  bool open(const std::string& path);
+  // Appends bytes. False (error() set, temporary file removed) on failure.
+  bool write(const char* data, size_t size);
+  // Completes the output: closes it and renames it into place.
+  bool commit();
+  // Drops the output; the previous file stays. Safe to call at any time.
+  void abort();
+
+  // Why the first failure happened, as the system describes the error.
+  const std::string& error() const { return error_; }
+  uint64_t written() const { return written_; }
+  void set_progress(std::function<void(uint64_t written)> progress) { progress_ = std::move(progress); }
+
+ private:
+  bool fail(int error_number);
+  bool finish_replacement();
+
+  OutputTarget target_;
+  std::string temporary_;  // empty when writing directly
+  int fd_ = -1;
+  int slot_ = -1;          // the temporary file's place in the signal cleanup table
+  uint64_t written_ = 0;
+  std::string error_;
+  std::function<void(uint64_t)> progress_;
+};
