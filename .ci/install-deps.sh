@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick
   libxml2-utils librsvg2-bin python3 python3-xlib
+  parallel
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: the full suite in
 # the release build, the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang; without the slow cross-checks labelled
-# long), then a minute of fuzzing of the path list reader.
+# long), the rule solver's short tests under ThreadSanitizer (clang), then a
+# minute of fuzzing of the path list reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/install-deps.sh
@@ -17,5 +18,11 @@ CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESC
 cmake --build build-sanitize -j2
 # The long cross-checks (minutes in the release build) are left to it.
 ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 1200 -LE long
+
+# The quadrants routed side by side, under ThreadSanitizer: the rule
+# solver's short tests (labels rule and threads) only.
+CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_TSAN=ON
+cmake --build build-tsan -j2 --target rule_test rule_side_by_side_test
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j2 --timeout 1200 -L 'rule|threads' -LE long
 
 bash .ci/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"

@@ -1,5 +1,7 @@
-// The block engine must reproduce the reference engine exactly: the same
-// routes, stages, printed lines and batch lines, failures included.
+// The block engine must reproduce the reference engine exactly, and the
+// quadrants routed side by side must reproduce the one-thread order: the
+// same routes, stages, printed lines, batch lines and step callbacks,
+// failures included.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,11 +15,16 @@ struct Outcome {
   std::string text;
   std::vector<Points> routes;
   std::vector<std::vector<int>> stages;
+  // The tables' orientation and what a failed quadrant leaves behind.
+  std::vector<std::vector<int>> quads, done;
+  std::vector<int> unrouted[2];
+  int stage_max = 0;
   bool routed = false;
 };
 
-Outcome solve_with(RuleEngine engine, int n, int m, int k) {
+Outcome solve_with(RuleEngine engine, int threads, int n, int m, int k) {
   RouteRuleBasedImpl r(engine);
+  r.set_threads(threads);
   r.set_node(n, m);
   OutputCapture out;
   r.set_output(out.file());
@@ -31,16 +38,34 @@ Outcome solve_with(RuleEngine engine, int n, int m, int k) {
   o.text = out.text();
   for (const Path& p : r.paths) o.routes.push_back(points_of(p));
   o.stages = r.node_stage;
+  o.quads = r.node_quad;
+  o.done = r.node_done;
+  o.unrouted[0] = r.unrouted_count[0];
+  o.unrouted[1] = r.unrouted_count[1];
+  o.stage_max = r.stage_max;
   return o;
 }
 
+void expect_equal(const Outcome& a, const Outcome& b, const std::string& what) {
+  ASSERT_EQ(a.text, b.text) << what;
+  ASSERT_EQ(a.routed, b.routed) << what;
+  ASSERT_EQ(a.stages, b.stages) << what;
+  ASSERT_EQ(a.routes, b.routes) << what;
+  ASSERT_EQ(a.quads, b.quads) << what;
+  ASSERT_EQ(a.done, b.done) << what;
+  ASSERT_EQ(a.unrouted[0], b.unrouted[0]) << what;
+  ASSERT_EQ(a.unrouted[1], b.unrouted[1]) << what;
+  ASSERT_EQ(a.stage_max, b.stage_max) << what;
+}
+
+// Reference engine on one thread, block engine on one and on two threads.
 void expect_same(int n, int m, int k) {
-  Outcome ref = solve_with(RuleEngine::reference, n, m, k);
-  Outcome fast = solve_with(RuleEngine::fast, n, m, k);
-  ASSERT_EQ(fast.text, ref.text) << n << "x" << m << " at " << k;
-  ASSERT_EQ(fast.routed, ref.routed) << n << "x" << m << " at " << k;
-  ASSERT_EQ(fast.stages, ref.stages) << n << "x" << m << " at " << k;
-  ASSERT_EQ(fast.routes, ref.routes) << n << "x" << m << " at " << k;
+  const std::string what = std::to_string(n) + "x" + std::to_string(m) + " at " + std::to_string(k);
+  Outcome ref = solve_with(RuleEngine::reference, 1, n, m, k);
+  Outcome fast = solve_with(RuleEngine::fast, 1, n, m, k);
+  Outcome side = solve_with(RuleEngine::fast, 2, n, m, k);
+  expect_equal(fast, ref, what + ", block engine");
+  expect_equal(side, fast, what + ", side by side");
 }
 
 std::map<std::pair<int, int>, int> batch_map(const std::string& text) {
@@ -52,7 +77,7 @@ std::map<std::pair<int, int>, int> batch_map(const std::string& text) {
 }
 
 const std::map<std::pair<int, int>, int>& batch40() {
-  static const auto table = batch_map(batch_text(3, 40, RuleEngine::fast));
+  static const auto table = batch_map(batch_text(3, 40, RuleEngine::fast, 1));
   return table;
 }
 
@@ -78,19 +103,24 @@ TEST(EngineDiff, ArraysUpTo34) { sweep(29, 34); }
 TEST(EngineDiff, ArraysUpTo37) { sweep(35, 37); }
 TEST(EngineDiff, ArraysUpTo40) { sweep(38, 40); }
 
-TEST(EngineDiff, BatchRowsThreeTo50) {
-  EXPECT_EQ(batch_text(3, 50, RuleEngine::fast), batch_text(3, 50, RuleEngine::reference));
-}
-TEST(EngineDiff, BatchRows51To60) {
-  EXPECT_EQ(batch_text(51, 60, RuleEngine::fast), batch_text(51, 60, RuleEngine::reference));
+void expect_same_batch(int first, int last) {
+  const std::string ref = batch_text(first, last, RuleEngine::reference, 1);
+  EXPECT_EQ(batch_text(first, last, RuleEngine::fast, 1), ref);
+  EXPECT_EQ(batch_text(first, last, RuleEngine::fast, 2), ref) << "side by side";
 }
 
+TEST(EngineDiff, BatchRowsThreeTo50) { expect_same_batch(3, 50); }
+TEST(EngineDiff, BatchRows51To60) { expect_same_batch(51, 60); }
+
+// The step callbacks, in order, and the printed lines (the odd x odd 9 x 7
+// and 13 x 9 route quadrant 2 and 3 instead of copying them).
 TEST(EngineDiff, StepCallbacksAndTheSearch) {
-  for (auto [n, m] : {std::pair<int, int>{9, 7}, {12, 17}}) {
-    std::vector<std::string> seen[2];
-    std::string text[2];
-    for (int e = 0; e < 2; ++e) {
+  for (auto [n, m] : {std::pair<int, int>{9, 7}, {12, 17}, {13, 9}}) {
+    std::vector<std::string> seen[3];
+    std::string text[3];
+    for (int e = 0; e < 3; ++e) {
       RouteRuleBasedImpl r(e == 0 ? RuleEngine::reference : RuleEngine::fast);
+      r.set_threads(e == 2 ? 2 : 1);
       r.set_node(n, m);
       OutputCapture out;
       r.set_output(out.file());
@@ -103,6 +133,8 @@ TEST(EngineDiff, StepCallbacksAndTheSearch) {
     }
     EXPECT_EQ(text[1], text[0]);
     EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(text[2], text[0]) << "side by side";
+    EXPECT_EQ(seen[2], seen[0]) << "side by side";
     EXPECT_GT(seen[0].size(), 2u);
   }
 }

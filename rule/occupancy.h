@@ -40,7 +40,9 @@ struct WalkPlan {
   bool mark = false;
 };
 
-class Occupancy {
+// Aligned to a cache line: the frames of quadrants routed side by side
+// must not share one (every claim writes the change count).
+class alignas(64) Occupancy {
  public:
   virtual ~Occupancy() = default;
 

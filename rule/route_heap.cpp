@@ -17,6 +17,7 @@ void RouteHeap::begin() {
 #ifdef ROUTE_HEAP_ADVISE
   // Each growth of the heap then leaves tens of untouched huge pages to mark.
   mallopt(M_TOP_PAD, 64 << 20);
+  share_between_threads();
   seen_end_ = static_cast<char*>(sbrk(0));
   active_ = true;
 #endif
@@ -34,5 +35,11 @@ void RouteHeap::note_growth() {
   uintptr_t to = uintptr_t(end) & ~(kHugePage - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   seen_end_ = end;
+#endif
+}
+
+void RouteHeap::share_between_threads() {
+#ifdef ROUTE_HEAP_ADVISE
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }

@@ -13,10 +13,19 @@
 class RouteHeap {
  public:
   // Starts watching the heap; makes later growth come in large steps.
+  // Several watchers may share it.
   void begin();
+  bool active() const { return active_; }
   // Marks heap that appeared since the last call for huge pages. Cheap when
   // the heap has not grown.
   void note_growth();
+  // Keeps every thread's allocations in the one heap (begin does this):
+  // the threads of a solve's quadrants side by side would otherwise put
+  // their routes in heaps of their own, outside this one and in small pages.
+  // One malloc per route makes sharing the heap cheap. Not for small
+  // quadrants (the check_d of most batch rows): there, threads writing side
+  // by side in one heap slow each other down more than the pages cost.
+  static void share_between_threads();
 
  private:
   char* seen_end_ = nullptr;

@@ -22,6 +22,7 @@
 // than a quarter of the grid) while routing, then the routes themselves.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -34,7 +35,12 @@
 
 enum class RuleEngine { reference, fast };
 
-class RouteRuleBasedImpl : public Route {
+class QuadrantSpeculation;
+struct SpeculatedQuadrant;
+
+// Aligned to a cache line so that the solvers of quadrants routed side by
+// side (side_by_side.h) never write to a shared one.
+class alignas(64) RouteRuleBasedImpl : public Route {
  public:
   enum class tri { column = 0, row = 1 };
 
@@ -68,6 +74,8 @@ class RouteRuleBasedImpl : public Route {
   bool check_d(int k);
   void compute_grid_size();
   using Route::compute_grid_size;
+  // The search part of compute_grid_size, as when the table has no entry.
+  void search_grid_size();
   void compute_batch(int first, int last);
 
   // Routes all four quadrants at the current interval.
@@ -78,6 +86,18 @@ class RouteRuleBasedImpl : public Route {
   bool route_at_grid(StepCallback step);
   // The estimate and the window [lo, hi] of the interval search.
   static void search_window(int n, int m, int& est, int& lo, int& hi);
+
+  // Threads for one solve (default: usable_threads()). With more than one,
+  // getans and check_d route the quadrants side by side (side_by_side.h);
+  // with one, in the one-thread order. The results are the same.
+  void set_threads(int threads) { threads_ = threads; }
+  int threads() const { return threads_; }
+  // Speculated quadrants whose results were taken over, and those routed
+  // again because their presumptions did not hold, over this object's life.
+  struct SideBySideCounts {
+    int adopted = 0, rerouted = 0;
+  };
+  SideBySideCounts side_by_side_counts() const { return side_by_side_; }
 
   // Where progress and summary lines go (standard output by default).
   void set_output(std::FILE* out) { out_ = out; }
@@ -105,6 +125,20 @@ class RouteRuleBasedImpl : public Route {
   std::vector<int> unrouted_count[2];
 
  private:
+  friend class QuadrantSpeculation;
+  // The quadrants after quadrant 1: copies or routes 3 and 2 (q and spec
+  // as for route_quadrant) and brings the tables back to the real order.
+  bool finish_quadrants(QuadrantSpeculation* spec);
+  // load(q) and rule_r0, or the speculated result when spec has one.
+  bool route_quadrant(int q, QuadrantSpeculation* spec);
+  // The side-by-side forms of getans (from a fresh state) and check_d.
+  bool getans_side_by_side();
+  bool check_d_side_by_side();
+  bool first_two_side_by_side(QuadrantSpeculation& spec, bool progress);
+  // Whether routing side by side at interval k fits in memory.
+  bool side_by_side_fits(int64_t k) const;
+  std::vector<int> routed_after_first_two() const;
+
   void compute_direct();
   void collect_paths(const StepCallback& step);
   void print_summary(bool with_nodesum);
@@ -138,6 +172,15 @@ class RouteRuleBasedImpl : public Route {
   ProbeMemo memo_[2];
   RouteHeap heap_;
   std::unique_ptr<Occupancy> occ_;
+  // Speculated quadrants of earlier check_d calls, kept so that the next
+  // ones reuse their workers' storage (fresh storage costs its page faults
+  // again); dropped by getans.
+  std::vector<std::unique_ptr<SpeculatedQuadrant>> spare_quadrants_;
   std::FILE* out_ = stdout;
   std::vector<Vertex> corners_;  // scratch of rule1
+  int threads_;
+  SideBySideCounts side_by_side_;
+  // Set by another thread to make rule_r0 give up (a speculated quadrant
+  // that is no longer needed); null outside speculation.
+  const std::atomic<bool>* cancel_ = nullptr;
 };

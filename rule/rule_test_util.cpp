@@ -82,8 +82,9 @@ std::string solution_defect(const Route& r, bool all) {
   return "";
 }
 
-std::string batch_text(int first, int last, RuleEngine engine) {
+std::string batch_text(int first, int last, RuleEngine engine, int threads) {
   RouteRuleBasedImpl r(engine);
+  if (threads > 0) r.set_threads(threads);
   OutputCapture out;
   r.set_output(out.file());
   r.compute_batch(first, last);

@@ -42,5 +42,6 @@ Points claimed_points(RouteRuleBasedImpl& r, int width, int height);
 // another. With `all` false, nodes without a route are allowed.
 std::string solution_defect(const Route& r, bool all);
 
-// The lines compute_batch prints for rows first..last.
-std::string batch_text(int first, int last, RuleEngine engine);
+// The lines compute_batch prints for rows first..last, on `threads` threads
+// (0: the default).
+std::string batch_text(int first, int last, RuleEngine engine, int threads = 0);

@@ -13,6 +13,9 @@ bool RouteRuleBasedImpl::check_d(int k) {
   grid_x = max_x + 1;
   max_y = k * (node_y + 1);
   grid_y = max_y + 1;
+  // The two-thread path has no step names of its own: the search's probe
+  // line stays up meanwhile.
+  if (threads_ > 1 && side_by_side_fits(k)) return check_d_side_by_side();
   ProgressLine progress;
   auto next = [&progress](const char* step) {
     if (progress.due()) progress.show(step);
@@ -47,6 +50,10 @@ void RouteRuleBasedImpl::compute_grid_size() {
   max_x = grid_x - 1;
   max_y = grid_y - 1;
   if (grid_x != -1) return;
+  search_grid_size();
+}
+
+void RouteRuleBasedImpl::search_grid_size() {
   int est, lo, hi;
   search_window(node_x, node_y, est, lo, hi);
   ProgressLine search;

@@ -5,9 +5,12 @@
 #include <sstream>
 
 #include "rule/rule_based.h"
+#include "rule/side_by_side.h"
 
 bool RouteRuleBasedImpl::getans() {
+  spare_quadrants_.clear();
   if ((node_x + 1) * interval != max_x) {
+    if (threads_ > 1 && side_by_side_fits(max_x / (node_x + 1))) return getans_side_by_side();
     init_array();
     dc();
     rule_central();
@@ -22,6 +25,16 @@ bool RouteRuleBasedImpl::getans() {
     std::fprintf(out_, "\r2/4 done");
     std::fflush(out_);
   }
+  return finish_quadrants(nullptr);
+}
+
+bool RouteRuleBasedImpl::route_quadrant(int q, QuadrantSpeculation* spec) {
+  if (spec) return spec->settle(q);
+  load(q);
+  return rule_r0(0);
+}
+
+bool RouteRuleBasedImpl::finish_quadrants(QuadrantSpeculation* spec) {
   save(1);
   flip_x();
   // When both remaining quadrants are copies, the frame has done its work:
@@ -30,8 +43,7 @@ bool RouteRuleBasedImpl::getans() {
   if (quad_count[0] == quad_count[3]) {
     copy_symm(0);
   } else {
-    load(3);
-    if (!rule_r0(0)) return false;
+    if (!route_quadrant(3, spec)) return false;
     save(3);
   }
   std::fprintf(out_, "\r3/4 done");
@@ -40,8 +52,7 @@ bool RouteRuleBasedImpl::getans() {
   if (quad_count[2] == quad_count[1]) {
     copy_symm(1);
   } else {
-    load(2);
-    if (!rule_r0(0)) return false;
+    if (!route_quadrant(2, spec)) return false;
     save(2);
   }
   std::fprintf(out_, "\r4/4 done");

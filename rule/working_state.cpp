@@ -9,8 +9,10 @@
 #include "rule/bitmap_occupancy.h"
 #include "rule/block_occupancy.h"
 #include "rule/rule_based.h"
+#include "rule/side_by_side.h"
 
-RouteRuleBasedImpl::RouteRuleBasedImpl(RuleEngine engine) : engine_(engine) {
+RouteRuleBasedImpl::RouteRuleBasedImpl(RuleEngine engine)
+    : engine_(engine), threads_(usable_threads()) {
   if (engine == RuleEngine::reference)
     occ_ = std::make_unique<BitmapOccupancy>();
   else
@@ -33,15 +35,11 @@ NodeProbe RouteRuleBasedImpl::node_probe() const {
   return probe;
 }
 
-namespace {
-
 int64_t physical_memory_bytes() {
   long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || page <= 0) return INT64_MAX;
   return int64_t(pages) * int64_t(page);
 }
-
-}  // namespace
 
 void RouteRuleBasedImpl::refuse_if_too_large(int64_t k) const {
   int64_t nx = node_x, ny = node_y;
@@ -121,7 +119,11 @@ void RouteRuleBasedImpl::init_array() {
     for (int j = 1; j <= node_y; ++j) node_path[i][j] = (i - 1) * node_y + (j - 1);
 
   work_paths.clear();
-  work_paths.resize(size_t(node_x) * size_t(node_y), blank_path);
+  const size_t routes = size_t(node_x) * size_t(node_y);
+  // Room to grow: the batch table's check_d calls ask for slightly more
+  // routes each time, and a fresh list costs its page faults again.
+  if (work_paths.capacity() < routes) work_paths.reserve(routes + routes / 4);
+  work_paths.resize(routes, blank_path);
 }
 
 void RouteRuleBasedImpl::dc() {

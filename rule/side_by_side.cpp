@@ -1,0 +1,293 @@
+#include "rule/side_by_side.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// A node that the quadrants before the speculated one are presumed to route.
+// Only its difference from UNROUTED is ever read.
+constexpr int PRESUMED_ROUTED = -2;
+
+// The classes routed (or, for class 3 before quadrant 2, copied) before
+// quadrant q in the one-thread order.
+std::vector<int> classes_before(int q) {
+  switch (q) {
+    case 1:
+      return {0};
+    case 3:
+      return {0, 1};
+    default:
+      return {0, 1, 3};
+  }
+}
+
+// Brings tables in the real orientation into q's, by the flips the
+// one-thread order makes up to q.
+void orient(RouteRuleBasedImpl& r, int q) {
+  r.flip_y();
+  if (q == 1) return;
+  r.flip_x();
+  if (q == 3) return;
+  r.flip_y();
+}
+
+}  // namespace
+
+int usable_threads() {
+  int threads = int(std::thread::hardware_concurrency());
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) threads = std::min(threads, CPU_COUNT(&set));
+  return std::max(threads, 1);
+}
+
+QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
+                                         const std::vector<int>& quadrants, int threads,
+                                         bool frame_dropped_after)
+    : main_(main), frame_dropped_after_(frame_dropped_after) {
+  for (int q : quadrants) {
+    if (main_.spare_quadrants_.empty()) {
+      tasks_.push_back(std::make_unique<Task>());
+    } else {
+      tasks_.push_back(std::move(main_.spare_quadrants_.back()));
+      main_.spare_quadrants_.pop_back();
+    }
+    tasks_.back()->q = q;
+    prepare(*tasks_.back(), classes_before(q));
+  }
+  const int workers = std::min(threads - 1, int(tasks_.size()));
+  // Large quadrants: routes in the one huge-page heap (see RouteHeap);
+  // their heap of a thread's own would be faulted in again at every check_d.
+  const int64_t frame = main_.occ_->frame_bytes(main_.bitmap_rows(), main_.bitmap_words());
+  if (workers > 0 && frame > (int64_t(64) << 20)) RouteHeap::share_between_threads();
+  for (int w = 0; w < workers; ++w) {
+    try {
+      workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: help() routes the rest on the caller's
+    }
+  }
+}
+
+QuadrantSpeculation::~QuadrantSpeculation() {
+  cancel_all();
+  for (std::thread& w : workers_) w.join();
+  for (auto& t : tasks_) retire(t);
+}
+
+void QuadrantSpeculation::retire(std::unique_ptr<Task>& t) {
+  if (!t) return;
+  if (keep_workers_ && t->worker) {
+    t->worker->work_paths.clear();  // its routes; the storage stays
+    main_.spare_quadrants_.push_back(std::move(t));
+  }
+  t.reset();
+}
+
+void QuadrantSpeculation::cancel_all() {
+  for (auto& t : tasks_)
+    if (t) t->cancel = true;
+}
+
+void QuadrantSpeculation::prepare(Task& t, const std::vector<int>& presumed_classes) {
+  const RouteRuleBasedImpl& m = main_;
+  t.cancel = false;
+  t.done = t.ran = t.routed = false;
+  if (!t.worker) t.worker = std::make_unique<RouteRuleBasedImpl>(m.engine_);
+  // Assignments below reuse the storage of a spare worker.
+  RouteRuleBasedImpl* w = t.worker.get();
+  w->node_x = m.node_x;
+  w->node_y = m.node_y;
+  w->grid_x = m.grid_x;
+  w->grid_y = m.grid_y;
+  w->max_x = m.max_x;
+  w->max_y = m.max_y;
+  w->interval = m.interval;
+  w->mid_x = m.mid_x;
+  w->mid_y = m.mid_y;
+  w->stage_max = m.stage_max;
+  std::copy(m.quad_count, m.quad_count + 4, w->quad_count);
+  w->node_stage = m.node_stage;
+  w->node_quad = m.node_quad;
+  w->node_path = m.node_path;
+  w->node_done = m.node_done;
+  // load(q) reads only class q's routes; every other route the worker makes
+  // is new, for a node whose route was empty.
+  w->work_paths.clear();
+  // Room to grow: check_d after check_d asks for slightly more routes.
+  if (w->work_paths.capacity() < m.work_paths.size())
+    w->work_paths.reserve(m.work_paths.size() + m.work_paths.size() / 4);
+  w->work_paths.resize(m.work_paths.size());
+  for (int i = 1; i <= m.node_x; ++i)
+    for (int j = 1; j <= m.node_y; ++j) {
+      int& stage = w->node_stage[i][j];
+      const int cls = m.node_quad[i][j];
+      if (cls == t.q && stage != UNROUTED) {
+        size_t p = size_t(m.node_path[i][j]);
+        w->work_paths[p] = m.work_paths[p];
+      }
+      if (stage == UNROUTED &&
+          std::find(presumed_classes.begin(), presumed_classes.end(), cls) != presumed_classes.end())
+        stage = PRESUMED_ROUTED;
+    }
+  orient(*w, t.q);
+  // The worker's routes come from the same heap (see RouteHeap): watch its
+  // growth there too, since main stops watching once quadrant 0 is done.
+  if (m.heap_.active()) w->heap_.begin();
+  w->cancel_ = &t.cancel;
+  t.presumed = w->node_stage;
+}
+
+void QuadrantSpeculation::work() {
+  for (size_t i; (i = next_++) < tasks_.size();) run(i);
+}
+
+void QuadrantSpeculation::help() { work(); }
+
+void QuadrantSpeculation::run(size_t index) {
+  Task& t = *tasks_[index];
+  bool ran = false, routed = false;
+  if (!t.cancel) {
+    try {
+      t.worker->load(t.q);
+      routed = t.worker->rule_r0(0);
+      ran = !t.cancel;
+    } catch (...) {
+      // Routed again on the main state, which then fails as the one-thread
+      // order would have.
+      ran = false;
+    }
+  }
+  if (ran && !routed) {
+    // The one-thread order stops at a failed quadrant (if its presumptions
+    // hold): the later ones would be wasted work.
+    for (size_t j = index + 1; j < tasks_.size(); ++j) tasks_[j]->cancel = true;
+  } else if (ran && (index + 1 < tasks_.size() || frame_dropped_after_)) {
+    // A later quadrant's load replaces this frame, or the caller drops it:
+    // give its memory back now.
+    t.worker->occ_->release();
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  t.done = true;
+  t.ran = ran;
+  t.routed = routed;
+  finished_.notify_all();
+}
+
+bool QuadrantSpeculation::presumptions_hold(const Task& t) const {
+  const auto& real = main_.node_stage;
+  if (real.size() != t.presumed.size()) return false;
+  for (size_t i = 0; i < real.size(); ++i) {
+    if (real[i].size() != t.presumed[i].size()) return false;
+    for (size_t j = 0; j < real[i].size(); ++j)
+      if ((real[i][j] == UNROUTED) != (t.presumed[i][j] == UNROUTED)) return false;
+  }
+  return true;
+}
+
+void QuadrantSpeculation::adopt(Task& t) {
+  RouteRuleBasedImpl& w = *t.worker;
+  for (size_t i = 0; i < t.presumed.size(); ++i)
+    for (size_t j = 0; j < t.presumed[i].size(); ++j) {
+      if (t.presumed[i][j] != UNROUTED || w.node_stage[i][j] == UNROUTED) continue;
+      main_.node_stage[i][j] = w.node_stage[i][j];
+      const size_t p = size_t(w.node_path[i][j]);
+      main_.work_paths[p] = std::move(w.work_paths[p]);
+    }
+  std::swap(main_.unrouted_count, w.unrouted_count);
+  std::swap(main_.occ_, w.occ_);
+  std::swap(main_.memo_, w.memo_);
+}
+
+bool QuadrantSpeculation::settle(int q) {
+  std::unique_ptr<Task>* slot = nullptr;
+  for (auto& t : tasks_)
+    if (t && t->q == q) slot = &t;
+  if (slot) {
+    Task* task = slot->get();
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      finished_.wait(lock, [task] { return task->done; });
+    }
+    const bool usable = task->ran && presumptions_hold(*task);
+    const bool routed = task->routed;
+    if (usable) adopt(*task);
+    retire(*slot);
+    if (usable) {
+      ++main_.side_by_side_.adopted;
+      return routed;
+    }
+  }
+  ++main_.side_by_side_.rerouted;
+  main_.load(q);
+  return main_.rule_r0(0);
+}
+
+// Quadrant 0 here, the speculated quadrants meanwhile; returns as the
+// one-thread order does after quadrant 1, in quadrant 1's orientation.
+bool RouteRuleBasedImpl::first_two_side_by_side(QuadrantSpeculation& spec, bool progress) {
+  load(0);
+  if (!rule_r0(0)) {
+    spec.cancel_all();
+    return false;
+  }
+  save(0);
+  if (progress) {
+    std::fprintf(out_, "\r1/4 done");
+    std::fflush(out_);
+  }
+  flip_y();
+  // Quadrant 1's load would discard this frame: free it while others run,
+  // unless frames are kept for the next check_d (which would map it anew).
+  if (!spec.keeps_workers()) occ_->release();
+  spec.help();
+  return spec.settle(1);
+}
+
+std::vector<int> RouteRuleBasedImpl::routed_after_first_two() const {
+  std::vector<int> later;
+  if (quad_count[0] != quad_count[3]) later.push_back(3);
+  if (quad_count[2] != quad_count[1]) later.push_back(2);
+  return later;
+}
+
+bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) const {
+  // A frame per thread, and the routes of the two quadrants being routed:
+  // half the nodes, about 0.45 * min(n, m) corner points each on large
+  // arrays; within three quarters of the memory, leaving room for the rest.
+  const int64_t nx = node_x, ny = node_y, hx = (nx + 1) >> 1, hy = (ny + 1) >> 1;
+  const int64_t rows = k * (hx + 2) + 5, words = ((hy + 2) * k) / 32 + 5;
+  const int64_t frames = std::min<int64_t>(threads_, 3) * occ_->frame_bytes(rows, words);
+  const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
+  const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * int64_t(sizeof(Vertex)));
+  return frames + routes <= physical_memory_bytes() / 4 * 3;
+}
+
+bool RouteRuleBasedImpl::getans_side_by_side() {
+  init_array();
+  dc();
+  rule_central();
+  std::vector<int> quadrants{1};
+  for (int q : routed_after_first_two()) quadrants.push_back(q);
+  // With quadrants 3 and 2 both copies, finish_quadrants releases the frame
+  // of quadrant 1 right away.
+  QuadrantSpeculation spec(*this, quadrants, threads_, quadrants.size() == 1);
+  if (!first_two_side_by_side(spec, true)) return false;
+  std::fprintf(out_, "\r2/4 done");
+  std::fflush(out_);
+  return finish_quadrants(&spec);
+}
+
+bool RouteRuleBasedImpl::check_d_side_by_side() {
+  init_array();
+  dc();
+  rule_central();
+  QuadrantSpeculation spec(*this, {1}, threads_);
+  spec.keep_workers();
+  return first_two_side_by_side(spec, false);
+}
