@@ -89,7 +89,6 @@ bool OutputFile::write(const char* data, size_t size) {
     size -= size_t(n);
     written_ += uint64_t(n);
   }
-  if (progress_) progress_(written_);
   return true;
 }
 

@@ -17,19 +17,16 @@
 // names a descriptor of this program (/dev/stdout) is written through a
 // duplicate of it, after the text printed so far.
 //
-// Producers may write in chunks of any size; nothing is buffered here. The
-// optional progress hook is called after each successful write with the
-// total number of bytes written so far (for a progress display of large
-// outputs). The file's data is not forced to the disk (no fsync): the
-// promise is that no run, failed or interrupted, leaves a part-written file
-// in place of a complete one.
+// Producers may write in chunks of any size; nothing is buffered here, and
+// written() counts the bytes so far. The file's data is not forced to the
+// disk (no fsync): the promise is that no run, failed or interrupted, leaves
+// a part-written file in place of a complete one.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "app/output_target.h"
@@ -53,7 +50,6 @@ class OutputFile {
   // Why the first failure happened, as the system describes the error.
   const std::string& error() const { return error_; }
   uint64_t written() const { return written_; }
-  void set_progress(std::function<void(uint64_t written)> progress) { progress_ = std::move(progress); }
 
  private:
   bool fail(int error_number);
@@ -65,5 +61,4 @@ class OutputFile {
   int slot_ = -1;          // the temporary file's place in the signal cleanup table
   uint64_t written_ = 0;
   std::string error_;
-  std::function<void(uint64_t)> progress_;
 };

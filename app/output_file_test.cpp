@@ -170,13 +170,14 @@ TEST_F(OutputFileTest, OwnDescriptorsAreWrittenAfterTheirText) {
   }
 }
 
-TEST_F(OutputFileTest, ProgressHookSeesTheTotals) {
+TEST_F(OutputFileTest, CountsTheBytesWrittenSoFar) {
   OutputFile out;
   std::vector<uint64_t> seen;
-  out.set_progress([&seen](uint64_t written) { seen.push_back(written); });
   ASSERT_TRUE(out.open(path("p.txt")));
   ASSERT_TRUE(out.write("ab", 2));
+  seen.push_back(out.written());
   ASSERT_TRUE(out.write("cde", 3));
+  seen.push_back(out.written());
   ASSERT_TRUE(out.commit());
   EXPECT_EQ(seen, (std::vector<uint64_t>{2, 5}));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <vector>
@@ -43,16 +44,29 @@ bool write_in_chunks(const char* data, size_t size, const ByteSink& sink) {
   return true;
 }
 
+// Streams what `produce` writes into the output file at `path`, whole or
+// not at all, with the progress line of large outputs (`total` bytes, or -1
+// when not known in advance). False with `error` set (the system's words,
+// empty when the producer itself gave up) when it cannot be made.
+bool write_output(const std::string& path, int64_t total,
+                  const std::function<bool(const ByteSink&)>& produce, std::string& error) {
+  OutputFile out;
+  WriteProgress progress(path, total);
+  ByteSink sink = progress.wrap([&out](const char* data, size_t n) { return out.write(data, n); });
+  const bool written = out.open(path) && produce(sink) && out.commit();
+  error = out.error();
+  return written;
+}
+
 }  // namespace
 
 // The vector picture streams into the output file, a megabyte at a time.
 bool save_svg(const std::string& path, CanvasSize size, const Route& route) {
-  OutputFile out;
-  if (!out.open(path)) return report(image_write_failure(path, out.error()));
-  WriteProgress progress(path);
-  ByteSink sink = progress.wrap([&out](const char* data, size_t n) { return out.write(data, n); });
-  if (!write_svg_picture(route, int(size.width), int(size.height), sink) || !out.commit())
-    return report(image_write_failure(path, out.error()));
+  std::string error;
+  auto produce = [&](const ByteSink& sink) {
+    return write_svg_picture(route, int(size.width), int(size.height), sink);
+  };
+  if (!write_output(path, -1, produce, error)) return report(image_write_failure(path, error));
   return true;
 }
 
@@ -72,22 +86,18 @@ bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<
     // The image library reports a canvas it cannot allocate this way.
     return cannot_make(path, no_memory(size));
   }
-  OutputFile out;
-  WriteProgress progress(path, int64_t(bytes.size()));
-  ByteSink sink = progress.wrap([&out](const char* data, size_t n) { return out.write(data, n); });
-  if (!out.open(path) || !write_in_chunks(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sink) ||
-      !out.commit())
-    return report(image_write_failure(path, out.error()));
+  std::string error;
+  auto produce = [&bytes](const ByteSink& sink) {
+    return write_in_chunks(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sink);
+  };
+  if (!write_output(path, int64_t(bytes.size()), produce, error))
+    return report(image_write_failure(path, error));
   return true;
 }
 
 bool save_routes(const std::string& path, const Route& route) {
-  OutputFile out;
-  if (!out.open(path)) return report(route_file_write_failure(path, out.error()));
-  WriteProgress progress(path);
-  bool written = write_route_file(route, progress.wrap([&out](const char* data, size_t size) {
-    return out.write(data, size);
-  }));
-  if (!written || !out.commit()) return report(route_file_write_failure(path, out.error()));
+  std::string error;
+  auto produce = [&route](const ByteSink& sink) { return write_route_file(route, sink); };
+  if (!write_output(path, -1, produce, error)) return report(route_file_write_failure(path, error));
   return true;
 }

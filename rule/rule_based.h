@@ -126,15 +126,15 @@ class alignas(64) RouteRuleBasedImpl : public Route {
 
  private:
   friend class QuadrantSpeculation;
-  // The quadrants after quadrant 1: copies or routes 3 and 2 (q and spec
+  // The quadrants after quadrant 1: copies or routes 3 and 2 (q and speculation
   // as for route_quadrant) and brings the tables back to the real order.
-  bool finish_quadrants(QuadrantSpeculation* spec);
-  // load(q) and rule_r0, or the speculated result when spec has one.
-  bool route_quadrant(int q, QuadrantSpeculation* spec);
+  bool finish_quadrants(QuadrantSpeculation* speculation);
+  // load(q) and rule_r0, or the speculated result when speculation has one.
+  bool route_quadrant(int q, QuadrantSpeculation* speculation);
   // The side-by-side forms of getans (from a fresh state) and check_d.
   bool getans_side_by_side();
   bool check_d_side_by_side();
-  bool first_two_side_by_side(QuadrantSpeculation& spec, bool progress);
+  bool first_two_side_by_side(QuadrantSpeculation& speculation, bool progress);
   // Whether routing side by side at interval k fits in memory.
   bool side_by_side_fits(int64_t k) const;
   std::vector<int> routed_after_first_two() const;

@@ -230,10 +230,10 @@ bool QuadrantSpeculation::settle(int q) {
 
 // Quadrant 0 here, the speculated quadrants meanwhile; returns as the
 // one-thread order does after quadrant 1, in quadrant 1's orientation.
-bool RouteRuleBasedImpl::first_two_side_by_side(QuadrantSpeculation& spec, bool progress) {
+bool RouteRuleBasedImpl::first_two_side_by_side(QuadrantSpeculation& speculation, bool progress) {
   load(0);
   if (!rule_r0(0)) {
-    spec.cancel_all();
+    speculation.cancel_all();
     return false;
   }
   save(0);
@@ -244,9 +244,9 @@ bool RouteRuleBasedImpl::first_two_side_by_side(QuadrantSpeculation& spec, bool 
   flip_y();
   // Quadrant 1's load would discard this frame: free it while others run,
   // unless frames are kept for the next check_d (which would map it anew).
-  if (!spec.keeps_workers()) occ_->release();
-  spec.help();
-  return spec.settle(1);
+  if (!speculation.keeps_workers()) occ_->release();
+  speculation.help();
+  return speculation.settle(1);
 }
 
 std::vector<int> RouteRuleBasedImpl::routed_after_first_two() const {
@@ -276,18 +276,18 @@ bool RouteRuleBasedImpl::getans_side_by_side() {
   for (int q : routed_after_first_two()) quadrants.push_back(q);
   // With quadrants 3 and 2 both copies, finish_quadrants releases the frame
   // of quadrant 1 right away.
-  QuadrantSpeculation spec(*this, quadrants, threads_, quadrants.size() == 1);
-  if (!first_two_side_by_side(spec, true)) return false;
+  QuadrantSpeculation speculation(*this, quadrants, threads_, quadrants.size() == 1);
+  if (!first_two_side_by_side(speculation, true)) return false;
   std::fprintf(out_, "\r2/4 done");
   std::fflush(out_);
-  return finish_quadrants(&spec);
+  return finish_quadrants(&speculation);
 }
 
 bool RouteRuleBasedImpl::check_d_side_by_side() {
   init_array();
   dc();
   rule_central();
-  QuadrantSpeculation spec(*this, {1}, threads_);
-  spec.keep_workers();
-  return first_two_side_by_side(spec, false);
+  QuadrantSpeculation speculation(*this, {1}, threads_);
+  speculation.keep_workers();
+  return first_two_side_by_side(speculation, false);
 }

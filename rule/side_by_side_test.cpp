@@ -152,8 +152,8 @@ TEST(SideBySide, BrokenPresumptionIsRoutedAgain) {
       OutputCapture out;
       r->set_output(out.file());
       r->rule_central();
-      std::unique_ptr<QuadrantSpeculation> spec;
-      if (threads > 1) spec = std::make_unique<QuadrantSpeculation>(*r, std::vector<int>{1}, 2);
+      std::unique_ptr<QuadrantSpeculation> speculation;
+      if (threads > 1) speculation = std::make_unique<QuadrantSpeculation>(*r, std::vector<int>{1}, 2);
       r->load(0);
       ASSERT_TRUE(r->rule_r0(0));
       r->save(0);
@@ -165,9 +165,9 @@ TEST(SideBySide, BrokenPresumptionIsRoutedAgain) {
       r->work_paths[size_t(r->node_path[i][j])] = Path();
       r->flip_y();
       bool ok;
-      if (spec) {
-        spec->help();
-        ok = spec->settle(1);
+      if (speculation) {
+        speculation->help();
+        ok = speculation->settle(1);
         EXPECT_EQ(r->side_by_side_counts().rerouted, 1);
         EXPECT_EQ(r->side_by_side_counts().adopted, 0);
       } else {
@@ -200,11 +200,11 @@ TEST(SideBySide, DroppedWhenQuadrantZeroFails) {
   r->rule_central();
   auto stages = r->node_stage;
   {
-    QuadrantSpeculation spec(*r, {1, 3}, 3);
+    QuadrantSpeculation speculation(*r, {1, 3}, 3);
     r->load(0);
     EXPECT_FALSE(r->rule_r0(0));
     stages = r->node_stage;
-    spec.cancel_all();
+    speculation.cancel_all();
   }
   EXPECT_EQ(r->node_stage, stages);
 }

@@ -28,13 +28,13 @@ bool RouteRuleBasedImpl::getans() {
   return finish_quadrants(nullptr);
 }
 
-bool RouteRuleBasedImpl::route_quadrant(int q, QuadrantSpeculation* spec) {
-  if (spec) return spec->settle(q);
+bool RouteRuleBasedImpl::route_quadrant(int q, QuadrantSpeculation* speculation) {
+  if (speculation) return speculation->settle(q);
   load(q);
   return rule_r0(0);
 }
 
-bool RouteRuleBasedImpl::finish_quadrants(QuadrantSpeculation* spec) {
+bool RouteRuleBasedImpl::finish_quadrants(QuadrantSpeculation* speculation) {
   save(1);
   flip_x();
   // When both remaining quadrants are copies, the frame has done its work:
@@ -43,7 +43,7 @@ bool RouteRuleBasedImpl::finish_quadrants(QuadrantSpeculation* spec) {
   if (quad_count[0] == quad_count[3]) {
     copy_symm(0);
   } else {
-    if (!route_quadrant(3, spec)) return false;
+    if (!route_quadrant(3, speculation)) return false;
     save(3);
   }
   std::fprintf(out_, "\r3/4 done");
@@ -52,7 +52,7 @@ bool RouteRuleBasedImpl::finish_quadrants(QuadrantSpeculation* spec) {
   if (quad_count[2] == quad_count[1]) {
     copy_symm(1);
   } else {
-    if (!route_quadrant(2, spec)) return false;
+    if (!route_quadrant(2, speculation)) return false;
     save(2);
   }
   std::fprintf(out_, "\r4/4 done");
