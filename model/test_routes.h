@@ -21,6 +21,17 @@ inline Path make_path(std::initializer_list<Vertex> points) {
   return p;
 }
 
+// The worked example: 2 x 2 nodes at interval 2 on a 7 x 7 grid, every
+// node routed.
+inline FixedRoute worked_example_route() {
+  FixedRoute r;
+  r.set_node(2, 2);
+  r.grid_x = r.grid_y = 7;
+  r.paths = {make_path({{2, 2}, {2, 0}}), make_path({{2, 4}, {0, 4}}), make_path({{4, 2}, {6, 2}}),
+             make_path({{4, 4}, {5, 4}, {5, 6}})};
+  return r;
+}
+
 using Coords = std::vector<std::pair<int, int>>;
 
 // The points of a path as (x, y) pairs, for comparisons in tests.

@@ -6,17 +6,6 @@
 
 namespace {
 
-// The worked example: 2 x 2 nodes at interval 2 on a 7 x 7 grid, every
-// node routed.
-FixedRoute worked_example() {
-  FixedRoute r;
-  r.set_node(2, 2);
-  r.grid_x = r.grid_y = 7;
-  r.paths = {make_path({{2, 2}, {2, 0}}), make_path({{2, 4}, {0, 4}}), make_path({{4, 2}, {6, 2}}),
-             make_path({{4, 4}, {5, 4}, {5, 6}})};
-  return r;
-}
-
 TEST(UnroutedPinsTest, EachWayOfLackingARoute) {
   struct Case {
     const char* what;
@@ -37,7 +26,7 @@ TEST(UnroutedPinsTest, EachWayOfLackingARoute) {
       {"leaves through a pin", 3, make_path({{4, 4}, {4, -2000000000}}), 2},
   };
   for (const Case& c : cases) {
-    FixedRoute r = worked_example();
+    FixedRoute r = worked_example_route();
     r.paths[size_t(c.node)] = c.path;
     EXPECT_EQ(count_unrouted_pins(r), c.expected) << c.what;
   }
@@ -46,20 +35,20 @@ TEST(UnroutedPinsTest, EachWayOfLackingARoute) {
 // What the flow backend leaves when a pin's point carries another pin's
 // unit: a copy of the rest of that route. Only the copying pin is unrouted.
 TEST(UnroutedPinsTest, ACopiedTailCountsOnce) {
-  FixedRoute r = worked_example();
+  FixedRoute r = worked_example_route();
   r.paths[3] = make_path({{4, 4}, {4, 2}, {6, 2}});
   r.paths[2] = make_path({{4, 2}, {6, 2}});
   EXPECT_EQ(count_unrouted_pins(r), 1);
 }
 
 TEST(UnroutedPinsTest, MissingSlotsAndOddCounts) {
-  FixedRoute r = worked_example();
+  FixedRoute r = worked_example_route();
   r.paths.resize(1);
   EXPECT_EQ(count_unrouted_pins(r), 3);
   r.paths.clear();
   r.node_x = 0;
   EXPECT_EQ(count_unrouted_pins(r), 0);
-  FixedRoute tiny = worked_example();
+  FixedRoute tiny = worked_example_route();
   tiny.grid_x = tiny.grid_y = 2;  // no lattice: every start is wrong
   EXPECT_EQ(count_unrouted_pins(tiny), 4);
 }

@@ -9,15 +9,6 @@
 
 namespace {
 
-FixedRoute worked_example() {
-  FixedRoute r;
-  r.set_node(2, 2);
-  r.grid_x = r.grid_y = 7;
-  r.paths = {make_path({{2, 2}, {2, 0}}), make_path({{2, 4}, {0, 4}}), make_path({{4, 2}, {6, 2}}),
-             make_path({{4, 4}, {5, 4}, {5, 6}})};
-  return r;
-}
-
 std::string svg_of(const Route& r, int width, int height) {
   std::string text;
   EXPECT_TRUE(write_svg_picture(r, width, height, [&](const char* d, size_t n) {
@@ -78,11 +69,11 @@ TEST(SvgPictureTest, WorkedExampleBytes) {
       "</g>\n"
       "</g>\n"
       "</svg>\n";
-  EXPECT_EQ(svg_of(worked_example(), 700, 700), expected);
+  EXPECT_EQ(svg_of(worked_example_route(), 700, 700), expected);
 }
 
 TEST(SvgPictureTest, UnroutedNodesThinLinesAndTinyDots) {
-  FixedRoute r = worked_example();
+  FixedRoute r = worked_example_route();
   r.paths[3] = make_path({{4, 4}});
   // 14 pixels across 7 grid points: thickness 1, dot radius 0.
   std::string text = svg_of(r, 14, 14);
@@ -102,7 +93,7 @@ TEST(SvgPictureTest, RoutesInsideOnePixelKeepTwoPoints) {
 }
 
 TEST(SvgPictureTest, NoGridDrawsOnlyTheBackground) {
-  FixedRoute r = worked_example();
+  FixedRoute r = worked_example_route();
   r.grid_x = r.grid_y = 0;
   std::string text = svg_of(r, 30, 20);
   EXPECT_EQ(count(text, "<rect"), 1u);
