@@ -6,16 +6,57 @@
 #include <string>
 
 #include "flow/interval_bound.h"
+#include "flow/interval_floor.h"
 #include "flow/model_size.h"
 #include "flow/network_flow.h"
 #include "model/progress_line.h"
 
+namespace {
+
+// The grid side of `count` nodes at interval k, in 64 bits: for huge counts
+// it leaves int range, and the model guard refuses it instead of wrapping.
+int64_t grid_side(int count, int64_t k) { return (int64_t(count) + 1) * k + 1; }
+
+// Sets the grid to px x py if its model fits in memory; otherwise throws
+// the model guard's RouteError, which names the grid and its memory, and
+// leaves the grid as it was.
+void fit_grid(RouteNetworkFlowImpl& route, int64_t px, int64_t py) {
+  if (px > INT_MAX || py > INT_MAX)
+    check_flow_model_fits(px, py, int64_t(route.node_x) * route.node_y, 0);  // throws
+  const int old_x = route.grid_x, old_y = route.grid_y;
+  route.grid_x = int(px);
+  route.grid_y = int(py);
+  try {
+    route.check_model_fits();
+  } catch (...) {
+    route.grid_x = old_x;
+    route.grid_y = old_y;
+    throw;
+  }
+}
+
+// Refuses unless the model at interval k fits; changes nothing.
+void require_model_fits(RouteNetworkFlowImpl& route, int64_t k) {
+  const int old_x = route.grid_x, old_y = route.grid_y;
+  fit_grid(route, grid_side(route.node_x, k), grid_side(route.node_y, k));
+  route.grid_x = old_x;
+  route.grid_y = old_y;
+}
+
+}  // namespace
+
 void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
   Route::compute_grid_size(gx, gy);
   if (gx == -1) {
+    // The search can settle no lower than the interval floor (nor above its
+    // untested upper end). The model grows with the interval, so when the
+    // floor's model cannot fit, no interval can: refuse before the rule
+    // solve and the probes, which for such arrays take minutes and
+    // gigabytes only to end in the same refusal.
+    const int64_t upper = int64_t(std::max(node_x, node_y)) + 1;
+    require_model_fits(*this, std::min(interval_floor(node_x, node_y), upper));
     const int64_t k = search_interval(known_feasible_interval(node_x, node_y));
-    const int64_t px = (int64_t(node_x) + 1) * k + 1;
-    const int64_t py = (int64_t(node_y) + 1) * k + 1;
+    const int64_t px = grid_side(node_x, k), py = grid_side(node_y, k);
     if (px > INT_MAX || py > INT_MAX)
       check_flow_model_fits(px, py, int64_t(node_x) * node_y, 0);  // throws
     gx = int(px);
@@ -30,11 +71,7 @@ void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
 // If the answer itself cannot be modelled, the solve refuses it.
 bool RouteNetworkFlowImpl::probe_fits(int64_t px, int64_t py) {
   try {
-    if (px > INT_MAX || py > INT_MAX)
-      check_flow_model_fits(px, py, int64_t(node_x) * node_y, 0);  // throws
-    grid_x = int(px);
-    grid_y = int(py);
-    check_model_fits();
+    fit_grid(*this, px, py);
     return true;
   } catch (const RouteError&) {
     std::printf("Skipped %lldx%lld: too large to model, taken as feasible\n", (long long)px,
@@ -45,19 +82,21 @@ bool RouteNetworkFlowImpl::probe_fits(int64_t px, int64_t py) {
 
 int RouteNetworkFlowImpl::search_interval(int64_t feasible) {
   const int old_x = grid_x, old_y = grid_y;
-  // 64-bit bounds: for huge counts the grid sizes leave int range, and the
-  // model guard refuses such a probe instead of letting it wrap.
+  // 64-bit bounds: see grid_side.
   int64_t lo = 1, hi = int64_t(std::max(node_x, node_y)) + 1;
   // A known feasible interval ends the range there: feasibility growing
   // with the interval, the smallest feasible one lies at or below it.
   if (feasible >= 1 && feasible < hi) hi = feasible;
+  const int64_t lowest = interval_floor(node_x, node_y);
   ProgressLine search;
   try {
     for (int probe = 1; lo < hi;) {
+      // Whatever the probes find, the search settles in [max(lo, lowest),
+      // hi]. When the smallest model there cannot fit, neither can any
+      // other: no probe is worth its time and memory.
+      require_model_fits(*this, std::min(std::max(lo, lowest), hi));
       const int64_t mid = (lo + hi) / 2;
-      const int64_t px = (int64_t(node_x) + 1) * mid + 1;
-      const int64_t py = (int64_t(node_y) + 1) * mid + 1;
-      if (!probe_fits(px, py)) {
+      if (!probe_fits(grid_side(node_x, mid), grid_side(node_y, mid))) {
         hi = mid;
         continue;
       }

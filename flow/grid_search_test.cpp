@@ -58,27 +58,46 @@ TEST(GridSearch, ComputeGridSizeReportsTheSizeItSettlesOn) {
   }
 }
 
-TEST(GridSearch, ProbesTooLargeToModelAreSkippedAsFeasible) {
-  // Every probe of this strip overflows the graph ids: each is skipped and
-  // taken as feasible, the search settles on interval 1, and the solve's
-  // grid, still beyond int range, is refused instead of wrapping.
-  RouteNetworkFlowImpl route(false);
-  route.set_node(1, 2147483647);
-  route.grid_x = 5;
-  route.grid_y = 6;
-  std::string out;
-  int interval = 0;
-  out = printed_by([&] { interval = route.search_interval(); });
-  EXPECT_EQ(interval, 1);
-  EXPECT_EQ(out.find("Checking"), std::string::npos);
-  const std::string last = "Skipped 3x2147483649: too large to model, taken as feasible\n";
-  ASSERT_GE(out.size(), last.size());
-  EXPECT_EQ(out.substr(out.size() - last.size()), last);
-  EXPECT_EQ(route.grid_x, 5);
-  EXPECT_EQ(route.grid_y, 6);
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(route.compute_grid_size(route.grid_x, route.grid_y), RouteError);
-  testing::internal::GetCapturedStdout();
+TEST(GridSearch, RefusesAtOnceWhenEvenTheFloorCannotFit) {
+  // The search could settle no lower than the interval floor, and the
+  // floor's model is already beyond any machine: no rule solve, no probe,
+  // nothing printed, nothing allocated; the refusal names the floor's grid.
+  struct Case {
+    int nx, ny;
+    const char* grid;
+  } cases[] = {
+      {1000, 1001, "grid 251252x251503 "},
+      {700, 701, "grid 123377x123553 "},
+      {1, 2147483647, "grid 3x2147483649 "},  // the strip is too long even at interval 1
+  };
+  for (const Case& c : cases) {
+    for (bool search_only : {false, true}) {
+      RouteNetworkFlowImpl route(false);
+      route.set_node(c.nx, c.ny);
+      route.grid_x = 5;
+      route.grid_y = 6;
+      std::string line;
+      std::string out = printed_by([&] {
+        try {
+          if (search_only)
+            route.search_interval();
+          else
+            route.compute_grid_size(route.grid_x, route.grid_y);
+        } catch (const RouteError& e) {
+          line = e.what();
+        }
+      });
+      EXPECT_EQ(out, "") << c.nx << "x" << c.ny;
+      EXPECT_NE(line.find("Flow model of " + std::string(c.grid) + "is too large"),
+                std::string::npos)
+          << line;
+      EXPECT_TRUE(route.edges.empty());
+      if (search_only) {
+        EXPECT_EQ(route.grid_x, 5);
+        EXPECT_EQ(route.grid_y, 6);
+      }
+    }
+  }
 }
 
 TEST(GridSearch, AKnownFeasibleIntervalEndsTheRange) {

@@ -81,7 +81,9 @@ class RouteNetworkFlowImpl : public Route {
   // flow per probe, printing each probe. Returns the smallest interval at
   // which every node escapes (the upper end untested). An interval known to
   // be feasible (`feasible` >= 1) lowers the upper end to it. Leaves grid_x
-  // and grid_y as they were.
+  // and grid_y as they were. Throws the model guard's RouteError, before
+  // any probe it could not use, once the smallest interval the search can
+  // still settle on (interval_floor.h) has a model that cannot fit.
   int search_interval(int64_t feasible = 0);
   // Sets the grid to a search probe's size when its model fits in memory.
   bool probe_fits(int64_t px, int64_t py);
