@@ -410,3 +410,64 @@ TEST_F(CliTest, AnSvgNameWritesTheVectorPicture) {
 }
 
 }  // namespace
+
+// The flow solvers under an address-space limit. The grid-size search can
+// settle no lower than a counted interval floor; when the model there
+// cannot fit, the run refuses at once (no rule solve, no probe) naming that
+// grid, and an array that fits runs exactly the probes it runs unlimited.
+struct LimitRow {
+  const char* limit;  // prlimit --as value, bytes
+  const char* args;
+  int status;
+  const char* out;  // exact standard output
+  const char* err;  // a text standard error must contain ("" = must be empty)
+};
+
+const LimitRow kFlowLimitRows[] = {
+    // Models beyond 32-bit ids at the floor: refused whatever the memory.
+    {"1000000000", "-a flow -x 1000 -y 1001", 2, "Using network flow backend to compute.\n\n",
+     "Flow model of grid 251252x251503 is too large: its graph ids overflow 32 bits"},
+    {"1000000000", "-a decircle -x 1000 -y 1001", 2, "Using decircle backend to compute.\n\n",
+     "Flow model of grid 251252x251503 is too large"},
+    {"1000000000", "-a flow -x 700 -y 701", 2, "Using network flow backend to compute.\n\n",
+     "Flow model of grid 123377x123553 is too large"},
+    // Floor 5, about 115 MB at its grid: probes and result as unlimited.
+    {"800000000", "-a decircle -x 10 -y 601", 0,
+     "Using decircle backend to compute.\nChecking 34x1807...\rChecked 34x1807, flow = 3642\n"
+     "Checking 45x2409...\rChecked 45x2409, flow = 4848\nFound grid size 56x3011.\n"
+     "Computing solution...\rFinished, cost = 96922.000000\n\n",
+     ""},
+    {"800000000", "-a flow -x 3 -y 601", 0,
+     "Using network flow backend to compute.\nChecking 5x603...\rChecked 5x603, flow = 1204\n"
+     "Found grid size 9x1205.\nComputing solution...\rFinished, cost = 5403.000000\n\n",
+     ""},
+};
+
+TEST_F(CliTest, FlowUnderAnAddressSpaceLimit) {
+  for (const LimitRow& row : kFlowLimitRows) {
+    Result r = run_in("-u DISPLAY prlimit --as=" + std::string(row.limit),
+                      std::string(row.args) + " --no-window");
+    EXPECT_EQ(r.status, row.status) << row.args;
+    EXPECT_EQ(r.out, row.out) << row.args;
+    if (row.err[0] == '\0') {
+      EXPECT_EQ(r.err, "") << row.args;
+    } else {
+      EXPECT_NE(r.err.find(row.err), std::string::npos) << row.args << "\nstderr: " << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << row.args;
+    }
+  }
+}
+
+TEST_F(CliTest, FlowRefusesAtOnceWhatTheLimitLeavesNoRoomFor) {
+  // Floor 10: about 856 MB at grid 211x6021, unlimited the search probes
+  // intervals 5, 8 and 9 and settles there. Under 800 MB of address space
+  // (about 250 MB of it mapped at start) it is refused before any probe.
+  Result r = run_in("-u DISPLAY prlimit --as=800000000", "-a decircle -x 20 -y 601 --no-window");
+  if (r.err.find("allocating its") != std::string::npos)
+    GTEST_SKIP() << "the memory budget does not count the address-space limit: " << r.err;
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "Using decircle backend to compute.\n\n");
+  EXPECT_NE(r.err.find("Flow model of grid 211x6021 is too large: it would need about"),
+            std::string::npos)
+      << r.err;
+}
