@@ -1,5 +1,14 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+
 #include "flow/flow_test_util.h"
 #include "flow/interval_bound.h"
+#include "flow/model_size.h"
+#include "model/available_memory.h"
 
 namespace {
 
@@ -96,6 +105,119 @@ TEST(GridSearch, RefusesAtOnceWhenEvenTheFloorCannotFit) {
         EXPECT_EQ(route.grid_x, 5);
         EXPECT_EQ(route.grid_y, 6);
       }
+    }
+  }
+}
+
+// What a search printed, where it settled and how it refused.
+struct LimitedSearch {
+  bool limit_counted = true;  // false: the memory budget ignores the limit
+  int interval = 0;
+  std::string refusal, out;
+};
+
+// Runs search_interval(feasible) in a child process whose address space
+// may grow by `room` bytes beyond what it has mapped at the start.
+LimitedSearch search_with_room(int nx, int ny, int64_t feasible, int64_t room) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    int64_t mapped_kib = 0;
+    while (status >> key && key != "VmSize:") {
+    }
+    status >> mapped_kib;
+    const rlim_t limit = rlim_t(mapped_kib * 1024 + room);
+    const rlimit as = {limit, limit};
+    std::string report = "unlimited";
+    if (setrlimit(RLIMIT_AS, &as) == 0 && available_memory_bytes() <= room) {
+      RouteNetworkFlowImpl route(false);
+      route.set_node(nx, ny);
+      int interval = 0;
+      std::string refusal;
+      const std::string out = printed_by([&] {
+        try {
+          interval = route.search_interval(feasible);
+        } catch (const RouteError& e) {
+          refusal = e.what();
+        }
+      });
+      report = std::to_string(interval) + "\n" + refusal + "\n" + out;
+    }
+    ssize_t written = write(fds[1], report.data(), report.size());
+    _exit(written == ssize_t(report.size()) ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  LimitedSearch result;
+  if (report == "unlimited") {
+    result.limit_counted = false;
+    return result;
+  }
+  const size_t first = report.find('\n'), second = report.find('\n', first + 1);
+  if (first == std::string::npos || second == std::string::npos) return result;
+  result.interval = std::stoi(report.substr(0, first));
+  result.refusal = report.substr(first + 1, second - first - 1);
+  result.out = report.substr(second + 1);
+  return result;
+}
+
+TEST(GridSearch, UnderAMemoryLimitNoProbeRunsThatCouldOnlyLeadToARefusal) {
+  // A 10 x 32 array: interval floor 4, every node escapes from interval 5
+  // on. The room lies between the models of two intervals (their
+  // geometric mean), well clear of either.
+  auto model_bytes = [](int k) {
+    return double(flow_model_size(11 * k + 1, 33 * k + 1, 320).bytes);
+  };
+  auto between = [&](int k) { return int64_t(std::sqrt(model_bytes(k) * model_bytes(k + 1))); };
+  const std::string unlimited_probes =
+      "Checking 45x133...\rChecked 45x133, flow = 296\nChecking 67x199...\rChecked 67x199, "
+      "flow = 320\nChecking 56x166...\rChecked 56x166, flow = 320\n";
+  struct Case {
+    int64_t feasible, room;
+    std::string out;
+    int interval;
+    const char* refusal;  // the grid the refusal names, or "" for none
+  } cases[] = {
+      // Even the floor's model cannot fit: nothing runs.
+      {8, between(3), "", 0, "grid 45x133 "},
+      // Interval 4 fails; every interval left has a model that cannot fit.
+      {8, between(4), "Checking 45x133...\rChecked 45x133, flow = 296\n", 0, "grid 56x166 "},
+      // Probes too large to model are taken as feasible, as before: the
+      // search ends on interval 5 untested, for the solve to refuse.
+      {0, between(4),
+       "Skipped 188x562: too large to model, taken as feasible\n"
+       "Skipped 100x298: too large to model, taken as feasible\n"
+       "Skipped 56x166: too large to model, taken as feasible\n"
+       "Checking 34x100...\rChecked 34x100, flow = 228\n"
+       "Checking 45x133...\rChecked 45x133, flow = 296\n",
+       5, ""},
+      // Room for interval 5: the probes of an unlimited search.
+      {8, between(6), unlimited_probes, 5, ""},
+  };
+  RouteNetworkFlowImpl unlimited(false);
+  unlimited.set_node(10, 32);
+  EXPECT_EQ(printed_by([&] { unlimited.search_interval(8); }), unlimited_probes);
+  for (const Case& c : cases) {
+    const LimitedSearch r = search_with_room(10, 32, c.feasible, c.room);
+    if (!r.limit_counted)
+      GTEST_SKIP() << "the memory budget does not count the address-space limit";
+    EXPECT_EQ(r.out, c.out) << "feasible " << c.feasible << ", room " << c.room;
+    EXPECT_EQ(r.interval, c.interval) << "room " << c.room;
+    if (c.refusal[0] == '\0') {
+      EXPECT_EQ(r.refusal, "") << "room " << c.room;
+    } else {
+      EXPECT_NE(r.refusal.find(std::string("Flow model of ") + c.refusal + "is too large"),
+                std::string::npos)
+          << r.refusal;
     }
   }
 }
