@@ -6,10 +6,11 @@
 // item) is taken as a straight line in the items done, fitted through the
 // mean pace of the first half of the elapsed time and that of the second
 // half (the mean of a straight line over a stretch is its value at the
-// stretch's middle), and never taken as falling: a pace that eases off
-// keeps its recent value. The time left is that pace summed over the items
+// stretch's middle), and never taken as falling: a pace that eases off (a
+// rule solve's first routes are its longest) keeps the value of the last
+// quarter of the time. The time left is that pace summed over the items
 // still to do. An even pace gives the average so far, a steadily growing
-// one its exact remainder.
+// one its exact remainder. Nothing is guessed before a hundredth is done.
 //
 // Cost: record() is O(1) amortized; the history is thinned to at most
 // kMaxSamples entries by dropping every other one, so memory stays fixed
@@ -39,6 +40,7 @@ class TimeLeft {
     double elapsed;
     int64_t done;
   };
+  std::vector<Sample>::const_iterator sample_at(double elapsed) const;
   int64_t total_;
   std::vector<Sample> samples_;
 };

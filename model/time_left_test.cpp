@@ -47,7 +47,7 @@ TEST(TimeLeftTest, ATableOfPaces) {
       // the last ones 3.5 times the first ones' pace.
       {"growing ever faster", [](double f) { return 0.0047 * (1 + 2.6 * f * f); }, 0.5, 2.0},
       // Easing off: the recent pace, not the dearer start.
-      {"easing off", [](double f) { return 0.02 - 0.015 * f; }, 1.0, 2.0},
+      {"easing off", [](double f) { return 0.02 - 0.015 * f; }, 1.0, 1.7},
   };
   for (const Case& c : cases) {
     Ratios r = run_work(c.pace);
@@ -56,15 +56,17 @@ TEST(TimeLeftTest, ATableOfPaces) {
   }
 }
 
-TEST(TimeLeftTest, NothingKnownUntilSomethingIsDoneAndNothingLeftAtTheEnd) {
-  TimeLeft estimate(10);
+TEST(TimeLeftTest, NothingKnownBeforeAHundredthIsDoneAndNothingLeftAtTheEnd) {
+  TimeLeft estimate(1000);
   EXPECT_LT(estimate.seconds_left(), 0);
   EXPECT_EQ(estimate.text(), "");
   estimate.record(1.0, 0);
   EXPECT_EQ(estimate.text(), "");
-  estimate.record(2.0, 5);
+  estimate.record(1.5, 9);  // less than a hundredth
+  EXPECT_EQ(estimate.text(), "");
+  estimate.record(2.0, 500);
   EXPECT_EQ(estimate.text(), "about 2s left");
-  estimate.record(4.0, 10);
+  estimate.record(4.0, 1000);
   EXPECT_EQ(estimate.seconds_left(), 0.0);
 }
 
