@@ -149,10 +149,14 @@ const Row kRows[] = {
      "route file example.txt would overwrite the path list file example.txt\n"},
     {"-x 2 -i example.txt -o ./example.txt --no-window", 1, "",
      "image file ./example.txt would overwrite the path list file example.txt\n"},
-    {"-x 1 -y 600 -o big.png --no-window", 2, nullptr,
+    // Raster pictures that cannot be made are refused before solving too.
+    {"-x 1 -y 600 -o big.png --no-window", 2, "",
      "cannot make an image for big.png: the image of 2000x601000 pixels exceeds the limit of "
      "2^30 (1073741824) pixels; use a smaller --img-size\n"},
-    {"-x 3000 -y 1 --img-size 1 -o small.png --no-window", 2, nullptr,
+    {"-x 30 --img-size 100000 -o big.png -p r.txt --no-window", 2, "",
+     "cannot make an image for big.png: the image of 100000x100000 pixels exceeds the limit of "
+     "2^30 (1073741824) pixels; use a smaller --img-size\n"},
+    {"-x 3000 -y 1 --img-size 1 -o small.png --no-window", 2, "",
      "cannot make an image for small.png: the image would be 0 pixels high; use a larger "
      "--img-size\n"},
     // A window that would be 0 pixels wide is refused in a line of its own.

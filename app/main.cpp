@@ -129,6 +129,8 @@ int run(int argc, char** argv) {
     return kUsageError;
   }
   std::string unwritable = unwritable_outputs(outputs);
+  if (unwritable.empty())
+    unwritable = unmakeable_raster_image(outputs, image_canvas_size(s.img_size, s.node_x, s.node_y));
   if (!unwritable.empty()) {
     std::cerr << unwritable << std::flush;
     return kRunFailure;
@@ -155,6 +157,13 @@ int run(int argc, char** argv) {
   const bool wants_window = vm.count("show-step") || !vm.count("no-window");
   const bool can_show = wants_window && display_available();
   bool warned_no_display = false, warned_canvas = false;
+  // A window that cannot be made is known before solving; it is skipped.
+  const std::string window_problem =
+      canvas_problem(window_canvas_size(s.win_size, s.node_x, s.node_y), "the window", "--win-size");
+  if (wants_window && !window_problem.empty()) {
+    std::cerr << "cannot show the window: " << window_problem << std::endl;
+    warned_canvas = true;
+  }
   auto display = [&s, &route, can_show, &warned_no_display, &warned_canvas](int delay) {
     char title[100];
     std::snprintf(title, sizeof title, "Escape Route %dx%d-%dx%d", s.node_x, s.node_y,
@@ -185,10 +194,13 @@ int run(int argc, char** argv) {
     route->compute(Route::StepCallback());
   }
 
+  // Every output is written before any replaces its previous file.
+  RunOutputs written;
   bool outputs_ok = true;
   if (outputs.image)
-    outputs_ok = save_image(s.img_path, image_canvas_size(s.img_size, s.node_x, s.node_y), route) && outputs_ok;
-  if (outputs.routes) outputs_ok = save_routes(s.save_path, *route) && outputs_ok;
+    outputs_ok = written.save_image(s.img_path, image_canvas_size(s.img_size, s.node_x, s.node_y), route);
+  if (outputs.routes) outputs_ok = written.save_routes(s.save_path, *route) && outputs_ok;
+  outputs_ok = written.place_all() && outputs_ok;
   // A loaded solution is checked where it is read; a solve is checked here.
   const bool pins_unrouted = !vm.count("input") && report_unrouted_pins(*route, std::cerr);
   if (!vm.count("no-window")) display(0);

@@ -83,6 +83,17 @@ std::string unwritable_outputs(const OutputNames& n) {
   return lines;
 }
 
+std::string unmakeable_raster_image(const OutputNames& n, CanvasSize size) {
+  if (!n.image || is_svg_name(*n.image)) return std::string();
+  std::string problem = canvas_problem(size, "the image", "--img-size");
+  if (problem.empty()) return std::string();
+  return image_make_failure(*n.image, problem) + "\n";
+}
+
+std::string image_make_failure(const std::string& path, const std::string& problem) {
+  return "cannot make an image for " + path + ": " + problem;
+}
+
 std::string image_write_failure(const std::string& path, const std::string& reason) {
   if (!reason.empty()) return "cannot write image file " + path + ": " + reason;
   return "cannot write image file " + path + " (unwritable path or unknown image format)";

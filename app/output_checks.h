@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/canvas_size.h"
+
 // Whether an image writer handles the file name's extension (any case).
 bool image_format_supported(const std::string& path);
 
@@ -26,6 +28,16 @@ std::string output_clash(const OutputNames& names);
 // writer handles, a missing or unwritable directory, a read-only file.
 // Empty when every output can be attempted.
 std::string unwritable_outputs(const OutputNames& names);
+
+// The line of a raster image (-o, any name but .svg) that cannot be made
+// at `size` (canvas_problem: beyond the pixel limit, or 0 pixels on a side),
+// ending in a line end; empty when there is none or no raster image is
+// asked for. Known from the command line alone, so refused before solving.
+std::string unmakeable_raster_image(const OutputNames& names, CanvasSize size);
+
+// "cannot make an image for NAME: PROBLEM", the line of a picture too large
+// for the limit (refused before solving) or for the memory at hand.
+std::string image_make_failure(const std::string& path, const std::string& problem);
 
 // The line that reports an image that cannot be written: refused before
 // solving (no reason), or failed while writing (the system's reason).

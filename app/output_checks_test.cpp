@@ -95,6 +95,22 @@ TEST_F(OutputChecksFiles, UnwritableOutputsAreNamedWithTodaysMessages) {
             "cannot write route file " + path("input.txt/r.txt") + "\n");
 }
 
+TEST(OutputChecksTest, RasterImagesThatCannotBeMadeAreNamed) {
+  OutputNames png, svg, none;
+  png.image = "a.png";
+  svg.image = "a.SVG";
+  const CanvasSize huge = {100000, 100000}, thin = {2000, 0}, fine = {2000, 1000};
+  EXPECT_EQ(unmakeable_raster_image(png, huge),
+            "cannot make an image for a.png: the image of 100000x100000 pixels exceeds the limit of "
+            "2^30 (1073741824) pixels; use a smaller --img-size\n");
+  EXPECT_EQ(unmakeable_raster_image(png, thin),
+            "cannot make an image for a.png: the image would be 0 pixels high; use a larger --img-size\n");
+  EXPECT_EQ(unmakeable_raster_image(png, fine), "");
+  // The vector picture has no pixels to count; no image, nothing to refuse.
+  EXPECT_EQ(unmakeable_raster_image(svg, huge), "");
+  EXPECT_EQ(unmakeable_raster_image(none, huge), "");
+}
+
 TEST_F(OutputChecksFiles, ReadOnlyPlacesAreRefused) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
   ASSERT_EQ(chmod(path("old.png").c_str(), 0444), 0);

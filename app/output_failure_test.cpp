@@ -115,6 +115,38 @@ class OutputFailureTest : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // Runs `args` and sends `sig` as soon as a temporary file whose name
+  // begins with `prefix` appears (seen through inotify), while tens of
+  // megabytes are still to be written; again when the run finished first.
+  // Returns the wait status of the interrupted run.
+  int signal_while_writing(const std::string& args, const std::string& prefix, int sig) {
+    int status = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      int watch = inotify_init1(IN_CLOEXEC);
+      EXPECT_GE(watch, 0);
+      EXPECT_GE(inotify_add_watch(watch, dir_.c_str(), IN_CREATE), 0);
+      pid_t pid = start(args);
+      bool seen = false;
+      alignas(inotify_event) char buffer[4096];
+      pollfd p = {watch, POLLIN, 0};
+      while (!seen && poll(&p, 1, 60000) > 0) {
+        ssize_t n = read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+          auto* e = reinterpret_cast<inotify_event*>(buffer + at);
+          if (e->len > 0 && std::string(e->name).rfind(prefix, 0) == 0) seen = true;
+          at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+      }
+      if (seen) kill(pid, sig);
+      status = wait_for(pid);
+      close(watch);
+      EXPECT_TRUE(seen) << "no temporary file " << prefix << "* appeared";
+      if (!seen || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return status;
+    }
+    ADD_FAILURE() << "the run always finished before signal " << sig;
+    return status;
+  }
+
   std::string dir_;
 };
 
@@ -174,38 +206,26 @@ TEST_F(OutputFailureTest, APictureThatCannotBeAllocatedStillLeavesTheRouteFile) 
 TEST_F(OutputFailureTest, ASignalWhileWritingRemovesTheTemporaryFile) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     put("routes.txt", "previous routes");
-    bool caught = false;
-    for (int attempt = 0; attempt < 3 && !caught; ++attempt) {
-      // The temporary file's creation is seen through inotify; the signal
-      // follows at once, while tens of megabytes are still to be written.
-      int watch = inotify_init1(IN_CLOEXEC);
-      ASSERT_GE(watch, 0);
-      ASSERT_GE(inotify_add_watch(watch, dir_.c_str(), IN_CREATE), 0);
-      pid_t pid = start("-x 200 -p routes.txt --no-window");
-      bool seen = false;
-      alignas(inotify_event) char buffer[4096];
-      pollfd p = {watch, POLLIN, 0};
-      while (!seen && poll(&p, 1, 60000) > 0) {
-        ssize_t n = read(watch, buffer, sizeof buffer);
-        for (ssize_t at = 0; at < n;) {
-          auto* e = reinterpret_cast<inotify_event*>(buffer + at);
-          if (e->len > 0 && std::string(e->name).rfind(".routes.txt.", 0) == 0) seen = true;
-          at += ssize_t(sizeof(inotify_event) + e->len);
-        }
-      }
-      if (seen) kill(pid, sig);
-      int status = wait_for(pid);
-      close(watch);
-      ASSERT_TRUE(seen) << "no temporary file appeared";
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;  // finished before the signal: again
-      caught = true;
-      // Ended by that very signal: a shell reports 128 + its number.
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " status " << status;
-      EXPECT_EQ(get("routes.txt"), "previous routes") << sig;
-      EXPECT_EQ(hidden(), std::vector<std::string>()) << sig;
-    }
-    EXPECT_TRUE(caught) << "the run always finished before signal " << sig;
+    const int status = signal_while_writing("-x 200 -p routes.txt --no-window", ".routes.txt.", sig);
+    // Ended by that very signal: a shell reports 128 + its number.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " status " << status;
+    EXPECT_EQ(get("routes.txt"), "previous routes") << sig;
+    EXPECT_EQ(hidden(), std::vector<std::string>()) << sig;
   }
+}
+
+TEST_F(OutputFailureTest, ASignalWhileTheSecondOutputIsWrittenKeepsBothPreviousFiles) {
+  // The picture is written first and complete by then; it must not have
+  // replaced its previous file yet.
+  put("pic.png", "previous picture");
+  put("routes.txt", "previous routes");
+  const int status = signal_while_writing("-x 200 --img-size 300 -o pic.png -p routes.txt --no-window",
+                                          ".routes.txt.", SIGINT);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+  // Compared whole, reported short: a new picture would be a screenful.
+  EXPECT_TRUE(get("pic.png") == "previous picture") << "the picture was replaced";
+  EXPECT_EQ(get("routes.txt"), "previous routes");
+  EXPECT_EQ(hidden(), std::vector<std::string>());
 }
 
 TEST_F(OutputFailureTest, ReplacedFilesKeepPermissionsAndLinks) {

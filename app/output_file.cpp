@@ -92,17 +92,17 @@ bool OutputFile::write(const char* data, size_t size) {
   return true;
 }
 
-bool OutputFile::commit() {
+bool OutputFile::complete() {
   if (fd_ < 0) return fail(EBADF);
-  if (temporary_.empty()) {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 || fail(errno);
-  }
-  return finish_replacement();
+  if (!temporary_.empty() && !take_over_attributes()) return false;
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return fail(errno);
+  completed_ = true;
+  return true;
 }
 
-bool OutputFile::finish_replacement() {
+bool OutputFile::take_over_attributes() {
   const mode_t mode = target_.exists ? (target_.status.st_mode & 0777) : (0666 & ~process_umask());
   if (fchmod(fd_, mode) != 0) return fail(errno);
   if (target_.exists) {
@@ -110,15 +110,26 @@ bool OutputFile::finish_replacement() {
     // plain user's files are theirs already, and a refusal changes nothing.
     [[maybe_unused]] int kept = fchown(fd_, target_.status.st_uid, target_.status.st_gid);
   }
-  int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) return fail(errno);
+  return true;
+}
+
+bool OutputFile::place() {
+  if (!completed_) return fail(EBADF);
+  completed_ = false;
+  if (temporary_.empty()) return true;  // written directly, done
   SignalBlock block;
   if (rename(temporary_.c_str(), target_.file.c_str()) != 0) return fail(errno);
   release_temporary_file(slot_);
   slot_ = -1;
   temporary_.clear();
   return true;
+}
+
+bool place_together(OutputFile* const* files, size_t count) {
+  SignalBlock block;
+  bool all = true;
+  for (size_t i = 0; i < count; ++i) all = files[i]->place() && all;
+  return all;
 }
 
 void OutputFile::abort() {
@@ -131,4 +142,5 @@ void OutputFile::abort() {
   }
   slot_ = -1;
   temporary_.clear();
+  completed_ = false;
 }

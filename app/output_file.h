@@ -4,12 +4,16 @@
 //   if (!out.open(path) || !out.write(data, size) || ... || !out.commit())
 //     report(out.error());
 //
+// commit() is complete() and then place(); a run with several outputs
+// completes each and then places them together (place_together), so that
+// none replaces its previous file before all are written.
+//
 // open() resolves the target (output_target.h). A file to be replaced is
 // written to a temporary file created exclusively (mkstemp) in the target's
 // own directory, named "." + the target's name + a random suffix; commit()
 // gives it the replaced file's permission bits (a new file gets 0666 less
 // the umask, as a plain open would), closes it and renames it over the
-// target only when every write and the close succeeded. Until then the
+// target (place()) only when every write and the close succeeded. Until then the
 // previous file stays as it was, and any failure, abort() or destruction
 // without commit() removes the temporary file. A signal that ends the run
 // removes it too (signal_cleanup.h). A target that is not a regular file
@@ -43,7 +47,14 @@ class OutputFile {
   // Appends bytes. False (error() set, temporary file removed) on failure.
   bool write(const char* data, size_t size);
   // Completes the output: closes it and renames it into place.
-  bool commit();
+  bool commit() { return complete() && place(); }
+  // Finishes writing: gives the temporary file its permission bits and
+  // closes it (a direct target is closed and done). The previous file
+  // stays until place().
+  bool complete();
+  // Renames a completed temporary file over the target; nothing for a
+  // direct target. False (error() set, temporary file removed) on failure.
+  bool place();
   // Drops the output; the previous file stays. Safe to call at any time.
   void abort();
 
@@ -53,12 +64,20 @@ class OutputFile {
 
  private:
   bool fail(int error_number);
-  bool finish_replacement();
+  // The replaced file's permission bits (and owner) for the temporary one.
+  bool take_over_attributes();
+
 
   OutputTarget target_;
   std::string temporary_;  // empty when writing directly
   int fd_ = -1;
   int slot_ = -1;          // the temporary file's place in the signal cleanup table
   uint64_t written_ = 0;
+  bool completed_ = false;  // complete() succeeded, place() not yet called
   std::string error_;
 };
+
+// Places every completed output (place()) with the cleanup signals blocked
+// throughout, so that an interrupt finds either none or all of them
+// renamed. A failed rename does not stop the others. False when any failed.
+bool place_together(OutputFile* const* files, size_t count);

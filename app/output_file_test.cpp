@@ -58,6 +58,31 @@ class OutputFileTest : public testing::Test {
   std::string dir_;
 };
 
+TEST_F(OutputFileTest, CompletedFilesReplaceTheirTargetsOnlyWhenPlacedTogether) {
+  put("a.txt", "previous a");
+  put("b.txt", "previous b");
+  OutputFile a, b;
+  ASSERT_TRUE(a.open(path("a.txt")) && a.write("new a", 5) && a.complete());
+  ASSERT_TRUE(b.open(path("b.txt")) && b.write("new b", 5) && b.complete());
+  EXPECT_EQ(get("a.txt"), "previous a");
+  EXPECT_EQ(get("b.txt"), "previous b");
+  OutputFile* both[] = {&a, &b};
+  ASSERT_TRUE(place_together(both, 2));
+  EXPECT_EQ(get("a.txt"), "new a");
+  EXPECT_EQ(get("b.txt"), "new b");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
+  // Placed once only; an output never completed is not placed, and a
+  // completed one dropped instead leaves its previous file.
+  EXPECT_FALSE(a.place());
+  OutputFile c;
+  ASSERT_TRUE(c.open(path("a.txt")) && c.write("x", 1));
+  EXPECT_FALSE(c.place());
+  ASSERT_TRUE(c.open(path("a.txt")) && c.write("x", 1) && c.complete());
+  c.abort();
+  EXPECT_EQ(get("a.txt"), "new a");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 TEST_F(OutputFileTest, NewFileAppearsOnlyAtCommit) {
   OutputFile out;
   ASSERT_TRUE(out.open(path("new.txt")));

@@ -21,7 +21,7 @@ namespace {
 // The line for a picture that cannot be made: too large for the limit, or
 // for the memory at hand.
 bool cannot_make(const std::string& path, const std::string& problem) {
-  std::cerr << "cannot make an image for " << path << ": " << problem << std::endl;
+  std::cerr << image_make_failure(path, problem) << std::endl;
   return false;
 }
 
@@ -44,33 +44,40 @@ bool write_in_chunks(const char* data, size_t size, const ByteSink& sink) {
   return true;
 }
 
-// Streams what `produce` writes into the output file at `path`, whole or
-// not at all, with the progress line of large outputs (`total` bytes, or -1
-// when not known in advance). False with `error` set (the system's words,
-// empty when the producer itself gave up) when it cannot be made.
-bool write_output(const std::string& path, int64_t total,
-                  const std::function<bool(const ByteSink&)>& produce, std::string& error) {
-  OutputFile out;
+// Streams what `produce` writes into `out`, opened for `path` and
+// completed (but not placed), with the progress line of large outputs
+// (`total` bytes, or -1 when not known in advance). False when it cannot be
+// made; out.error() then holds the system's words (empty when the producer
+// itself gave up).
+bool write_output(OutputFile& out, const std::string& path, int64_t total,
+                  const std::function<bool(const ByteSink&)>& produce) {
   WriteProgress progress(path, total);
   ByteSink sink = progress.wrap([&out](const char* data, size_t n) { return out.write(data, n); });
-  const bool written = out.open(path) && produce(sink) && out.commit();
-  error = out.error();
-  return written;
+  return out.open(path) && produce(sink) && out.complete();
+}
+
+std::string write_failure(const std::string& path, bool image, const std::string& reason) {
+  return image ? image_write_failure(path, reason) : route_file_write_failure(path, reason);
 }
 
 }  // namespace
 
-// The vector picture streams into the output file, a megabyte at a time.
-bool save_svg(const std::string& path, CanvasSize size, const Route& route) {
-  std::string error;
-  auto produce = [&](const ByteSink& sink) {
-    return write_svg_picture(route, int(size.width), int(size.height), sink);
-  };
-  if (!write_output(path, -1, produce, error)) return report(image_write_failure(path, error));
+bool RunOutputs::write(const std::string& path, bool image, int64_t total,
+                       const std::function<bool(const ByteSink&)>& produce) {
+  auto out = std::make_unique<OutputFile>();
+  if (!write_output(*out, path, total, produce)) return report(write_failure(path, image, out->error()));
+  written_.push_back(Written{std::move(out), path, image});
   return true;
 }
 
-bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route) {
+// The vector picture streams into the output file, a megabyte at a time.
+bool RunOutputs::save_svg(const std::string& path, CanvasSize size, const Route& route) {
+  return write(path, true, -1, [&](const ByteSink& sink) {
+    return write_svg_picture(route, int(size.width), int(size.height), sink);
+  });
+}
+
+bool RunOutputs::save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route) {
   std::string problem = canvas_problem(size, "the image", "--img-size");
   if (!problem.empty()) return cannot_make(path, problem);
   if (is_svg_name(path)) return save_svg(path, size, *route);
@@ -86,18 +93,22 @@ bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<
     // The image library reports a canvas it cannot allocate this way.
     return cannot_make(path, no_memory(size));
   }
-  std::string error;
-  auto produce = [&bytes](const ByteSink& sink) {
+  return write(path, true, int64_t(bytes.size()), [&bytes](const ByteSink& sink) {
     return write_in_chunks(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sink);
-  };
-  if (!write_output(path, int64_t(bytes.size()), produce, error))
-    return report(image_write_failure(path, error));
-  return true;
+  });
 }
 
-bool save_routes(const std::string& path, const Route& route) {
-  std::string error;
-  auto produce = [&route](const ByteSink& sink) { return write_route_file(route, sink); };
-  if (!write_output(path, -1, produce, error)) return report(route_file_write_failure(path, error));
-  return true;
+bool RunOutputs::save_routes(const std::string& path, const Route& route) {
+  return write(path, false, -1, [&route](const ByteSink& sink) { return write_route_file(route, sink); });
+}
+
+bool RunOutputs::place_all() {
+  std::vector<OutputFile*> files;
+  for (Written& w : written_) files.push_back(w.file.get());
+  const bool placed = place_together(files.data(), files.size());
+  // Lines after the renames, so that no output waits on standard error.
+  for (Written& w : written_)
+    if (!w.file->error().empty()) report(write_failure(w.path, w.image, w.file->error()));
+  written_.clear();
+  return placed;
 }

@@ -1,18 +1,53 @@
-// Writing the picture and the route file after a run, each whole or not at
-// all (output_file.h), each on its own: one output's failure never stops
-// the other. A failure prints its one line on standard error.
+// Writing the picture and the route file after a run, replaced together.
+//
+// Each output is written whole to its own temporary file (output_file.h)
+// and on its own: one output's failure never stops the other. Only when
+// every output has been written does place_all() rename the complete ones
+// over their targets, with the cleanup signals blocked, so that a failure
+// or an interrupt while any of them is written leaves every previous file
+// as it was, and an interrupt never finds one output placed and the other
+// not. A failure prints its one line on standard error.
+//
+//   RunOutputs outputs;
+//   bool ok = outputs.save_image(...);
+//   ok = outputs.save_routes(...) && ok;
+//   ok = outputs.place_all() && ok;
+//
+// What stays unplaced (a failed run, an exception) is removed with the
+// object.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/canvas_size.h"
+#include "app/output_file.h"
+#include "model/byte_sink.h"
 #include "model/route.h"
 
-// Draws the solution on a canvas of `size`, encodes it in the format of the
-// file name's extension and writes it. False when the picture is too large
-// (canvas_problem), cannot be allocated, encoded or written.
-bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route);
+class RunOutputs {
+ public:
+  // Draws the solution on a canvas of `size`, encodes it in the format of
+  // the file name's extension and writes it. False when the picture is too
+  // large (canvas_problem), cannot be allocated, encoded or written.
+  bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route);
+  // Writes the route file. False when it cannot be written.
+  bool save_routes(const std::string& path, const Route& route);
+  // Puts every output written so far in place. False when a rename failed.
+  bool place_all();
 
-// Writes the route file. False when it cannot be written.
-bool save_routes(const std::string& path, const Route& route);
+ private:
+  struct Written {
+    std::unique_ptr<OutputFile> file;
+    std::string path;
+    bool image;  // for the failure line
+  };
+  bool save_svg(const std::string& path, CanvasSize size, const Route& route);
+  // Writes one output through write_output and keeps it for place_all().
+  bool write(const std::string& path, bool image, int64_t total,
+             const std::function<bool(const ByteSink&)>& produce);
+  std::vector<Written> written_;
+};

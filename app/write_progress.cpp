@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "flow/model_size.h"
+#include "model/human_bytes.h"
 
 struct WriteProgress::State {
   std::string name;

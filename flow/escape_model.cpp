@@ -11,6 +11,7 @@
 
 #include "flow/model_size.h"
 #include "flow/network_flow.h"
+#include "model/human_bytes.h"
 #include "model/progress_line.h"
 
 namespace {

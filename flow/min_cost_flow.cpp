@@ -9,6 +9,7 @@
 
 #include "flow/network_flow.h"
 #include "model/progress_line.h"
+#include "model/time_left.h"
 
 namespace {
 // How far ahead in the FIFO the scan fetches a node's arcs.
@@ -98,6 +99,7 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
   cost = 0.0;
   ProgressLine progress;
   const int64_t pins = int64_t(node_x) * node_y;
+  TimeLeft left(pins);
   while (spfa(s, t, false)) {
     int d = INT_MAX;
     for (int v = t; v != s;) {
@@ -117,10 +119,11 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
     show_step(t, step);
     if (progress.due()) {
       const double elapsed = progress.elapsed();
-      std::string left = ProgressLine::time_left(elapsed, flow, pins);
+      left.record(elapsed, flow);
+      const std::string estimate = left.text();
       progress.show("routing: " + std::to_string(flow) + " of " + std::to_string(pins) + " pins, " +
                     ProgressLine::duration(elapsed) + " elapsed" +
-                    (left.empty() ? "" : ", about " + left + " left"));
+                    (estimate.empty() ? "" : ", " + estimate));
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/human_bytes.h"
 #include "model/route.h"
 
 namespace {
@@ -19,18 +20,6 @@ constexpr int64_t kBytesPerArc = 24 + 4 + 16 + 4 + 4 + 4;
 constexpr int64_t kBytesPerRoute = 64;
 
 }  // namespace
-
-std::string human_bytes(double bytes) {
-  const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
-  int u = 0;
-  while (bytes >= 1024.0 && u < 6) {
-    bytes /= 1024.0;
-    ++u;
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, u == 0 ? "%.0f %s" : "%.1f %s", bytes, units[u]);
-  return text;
-}
 
 FlowModelSize flow_model_size(int64_t gx, int64_t gy, int64_t nodes) {
   FlowModelSize size;

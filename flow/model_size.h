@@ -22,5 +22,3 @@ FlowModelSize flow_model_size(int64_t grid_x, int64_t grid_y, int64_t nodes);
 // model's ids or arc indices overflow 32 bits or its bytes exceed `budget`.
 void check_flow_model_fits(int64_t grid_x, int64_t grid_y, int64_t nodes, int64_t budget);
 
-// "12.3 GiB" and the like, for messages.
-std::string human_bytes(double bytes);

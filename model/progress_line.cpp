@@ -121,11 +121,6 @@ std::string ProgressLine::duration(double seconds) {
   return text;
 }
 
-std::string ProgressLine::time_left(double elapsed, int64_t done, int64_t total) {
-  if (done <= 0 || total < done) return std::string();
-  return duration(elapsed * double(total - done) / double(done));
-}
-
 void ProgressLine::use_terminal(std::FILE* terminal, int columns, double (*clock)(), bool restore) {
   Terminal& t = Terminal::get();
   t = Terminal::from_environment();

@@ -39,14 +39,14 @@ class ProgressLine {
   void show(const std::string& text);
   // Sets this level's text without drawing (inner levels draw it).
   void set(const std::string& text) { text_ = text; }
+  // Changes the text standard output shows on its partial line, for work
+  // that prints progress of its own there ("\r2/4 done").
+  void set_stdout_line(const std::string& text) { stdout_line_ = text; }
   // Seconds since this level began.
   double elapsed() const;
 
   // "5s", "2m05s", "3h20m": short enough for a status line.
   static std::string duration(double seconds);
-  // The time left for `total` items when `done` took `elapsed` seconds, at
-  // the same pace; empty while nothing is done.
-  static std::string time_left(double elapsed, int64_t done, int64_t total);
 
   // For tests: draw on `terminal` (nullptr: standard error, if it is a
   // terminal), with `columns` characters per line, on this clock (seconds),

@@ -98,15 +98,12 @@ TEST_F(ProgressLineTest, NothingWithoutATerminal) {
   EXPECT_EQ(text(), "");
 }
 
-TEST(ProgressLineText, DurationsAndTimeLeft) {
+TEST(ProgressLineText, Durations) {
   EXPECT_EQ(ProgressLine::duration(0.2), "0s");
   EXPECT_EQ(ProgressLine::duration(59.4), "59s");
   EXPECT_EQ(ProgressLine::duration(125), "2m05s");
   EXPECT_EQ(ProgressLine::duration(3 * 3600 + 20 * 60 + 7), "3h20m");
   EXPECT_EQ(ProgressLine::duration(-4), "0s");
-  EXPECT_EQ(ProgressLine::time_left(10.0, 0, 100), "");
-  EXPECT_EQ(ProgressLine::time_left(10.0, 25, 100), "30s");
-  EXPECT_EQ(ProgressLine::time_left(10.0, 100, 100), "0s");
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ enum class RuleEngine { reference, fast };
 
 class QuadrantSpeculation;
 struct SpeculatedQuadrant;
+class RuleSolveProgress;
 
 // Aligned to a cache line so that the solvers of quadrants routed side by
 // side (side_by_side.h) never write to a shared one.
@@ -180,6 +181,11 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   std::vector<Vertex> corners_;  // scratch of rule1
   int threads_;
   SideBySideCounts side_by_side_;
+  // The status line of the solve under way (solve_progress.h), shared with
+  // the solvers of quadrants routed side by side; null outside route_at_grid.
+  RuleSolveProgress* progress_ = nullptr;
+  // Prints "\rK/4 done" and tells the status line so.
+  void quadrants_done(int k);
   // Set by another thread to make rule_r0 give up (a speculated quadrant
   // that is no longer needed); null outside speculation.
   const std::atomic<bool>* cancel_ = nullptr;

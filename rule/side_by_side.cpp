@@ -3,10 +3,13 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <system_error>
 #include <utility>
+
+#include "rule/solve_progress.h"
 
 namespace {
 
@@ -140,6 +143,8 @@ void QuadrantSpeculation::prepare(Task& t, const std::vector<int>& presumed_clas
   // growth there too, since main stops watching once quadrant 0 is done.
   if (m.heap_.active()) w->heap_.begin();
   w->cancel_ = &t.cancel;
+  // Its walks count on the solve's status line; the line is drawn here.
+  w->progress_ = m.progress_;
   t.presumed = w->node_stage;
 }
 
@@ -211,8 +216,10 @@ bool QuadrantSpeculation::settle(int q) {
   if (slot) {
     Task* task = slot->get();
     {
+      // While a worker finishes the quadrant, the status line goes on.
       std::unique_lock<std::mutex> lock(mutex_);
-      finished_.wait(lock, [task] { return task->done; });
+      while (!finished_.wait_for(lock, std::chrono::milliseconds(100), [task] { return task->done; }))
+        if (main_.progress_) main_.progress_->update();
     }
     const bool usable = task->ran && presumptions_hold(*task);
     const bool routed = task->routed;
@@ -237,10 +244,7 @@ bool RouteRuleBasedImpl::first_two_side_by_side(QuadrantSpeculation& speculation
     return false;
   }
   save(0);
-  if (progress) {
-    std::fprintf(out_, "\r1/4 done");
-    std::fflush(out_);
-  }
+  if (progress) quadrants_done(1);
   flip_y();
   // Quadrant 1's load would discard this frame: free it while others run,
   // unless frames are kept for the next check_d (which would map it anew).
@@ -271,6 +275,7 @@ bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) const {
 bool RouteRuleBasedImpl::getans_side_by_side() {
   init_array();
   dc();
+  if (progress_) progress_->plan(quad_count);
   rule_central();
   std::vector<int> quadrants{1};
   for (int q : routed_after_first_two()) quadrants.push_back(q);
@@ -278,8 +283,7 @@ bool RouteRuleBasedImpl::getans_side_by_side() {
   // of quadrant 1 right away.
   QuadrantSpeculation speculation(*this, quadrants, threads_, quadrants.size() == 1);
   if (!first_two_side_by_side(speculation, true)) return false;
-  std::fprintf(out_, "\r2/4 done");
-  std::fflush(out_);
+  quadrants_done(2);
   return finish_quadrants(&speculation);
 }
 

@@ -6,6 +6,7 @@
 
 #include "rule/rule_based.h"
 #include "rule/side_by_side.h"
+#include "rule/solve_progress.h"
 
 bool RouteRuleBasedImpl::getans() {
   spare_quadrants_.clear();
@@ -13,17 +14,16 @@ bool RouteRuleBasedImpl::getans() {
     if (threads_ > 1 && side_by_side_fits(max_x / (node_x + 1))) return getans_side_by_side();
     init_array();
     dc();
+    if (progress_) progress_->plan(quad_count);
     rule_central();
     load(0);
     if (!rule_r0(0)) return false;
     save(0);
-    std::fprintf(out_, "\r1/4 done");
-    std::fflush(out_);
+    quadrants_done(1);
     flip_y();
     load(1);
     if (!rule_r0(0)) return false;
-    std::fprintf(out_, "\r2/4 done");
-    std::fflush(out_);
+    quadrants_done(2);
   }
   return finish_quadrants(nullptr);
 }
@@ -42,23 +42,30 @@ bool RouteRuleBasedImpl::finish_quadrants(QuadrantSpeculation* speculation) {
   if (quad_count[0] == quad_count[3] && quad_count[2] == quad_count[1]) occ_->release();
   if (quad_count[0] == quad_count[3]) {
     copy_symm(0);
+    if (progress_) progress_->copied(quad_count[3]);
   } else {
     if (!route_quadrant(3, speculation)) return false;
     save(3);
   }
-  std::fprintf(out_, "\r3/4 done");
-  std::fflush(out_);
+  quadrants_done(3);
   flip_y();
   if (quad_count[2] == quad_count[1]) {
     copy_symm(1);
+    if (progress_) progress_->copied(quad_count[2]);
   } else {
     if (!route_quadrant(2, speculation)) return false;
     save(2);
   }
-  std::fprintf(out_, "\r4/4 done");
-  std::fflush(out_);
+  quadrants_done(4);
   flip_x();
   return true;
+}
+
+void RouteRuleBasedImpl::quadrants_done(int k) {
+  const std::string text = std::to_string(k) + "/4 done";
+  std::fprintf(out_, "\r%s", text.c_str());
+  std::fflush(out_);
+  if (progress_ && out_ == stdout) progress_->stdout_shows(text);
 }
 
 void RouteRuleBasedImpl::print_summary(bool with_nodesum) {
@@ -151,7 +158,19 @@ void RouteRuleBasedImpl::compute(StepCallback step) {
 bool RouteRuleBasedImpl::route_at_grid(StepCallback step) {
   std::fprintf(out_, "Found grid size: %dx%d\n", max_x, max_y);
   heap_.begin();
-  bool routed = getans();
+  // On a terminal, the status line stands until the quadrants are done.
+  bool routed;
+  {
+    RuleSolveProgress progress(int64_t(node_x) * node_y, "");
+    progress_ = &progress;
+    try {
+      routed = getans();
+    } catch (...) {
+      progress_ = nullptr;
+      throw;
+    }
+    progress_ = nullptr;
+  }
   // The frame is not needed for the copy into paths; give its memory back
   // before the final routes are assembled.
   occ_->release();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "rule/rule_based.h"
+#include "rule/solve_progress.h"
 
 // dr[d] points out of the grid through edge d: 0 top (y = 0), 1 bottom,
 // 2 left (x = 0), 3 right. A walk moves by -dr[d], away from edge d.
@@ -87,6 +88,10 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
   --unrouted_count[0][i];
   --unrouted_count[1][j];
   node_stage[i][j] = stage;
+  if (progress_) {
+    progress_->walked();
+    progress_->update();
+  }
   Path& route = work_paths[size_t(index)];
   if (route.empty()) {
     // Consecutive corners of a walk are never collinear, so appending them
