@@ -64,7 +64,7 @@ bool write_output(const std::string& path, int64_t total,
 bool save_svg(const std::string& path, CanvasSize size, const Route& route) {
   std::string error;
   auto produce = [&](const ByteSink& sink) {
-    return write_svg_picture(route, int(size.width), int(size.height), sink);
+    return write_svg_picture(route, size.width, size.height, sink);
   };
   if (!write_output(path, -1, produce, error)) return report(image_write_failure(path, error));
   return true;

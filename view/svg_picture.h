@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -29,4 +30,4 @@ bool is_svg_name(const std::string& file_name);
 // border); memory: one chunk. About 4.3 MB for 100 x 100 pins and 78 MB
 // for 300 x 300 at the default size, formatted at some 200 MB/s
 // (bench/svg_bench).
-bool write_svg_picture(const Route& route, int width, int height, const ByteSink& sink);
+bool write_svg_picture(const Route& route, int64_t width, int64_t height, const ByteSink& sink);
