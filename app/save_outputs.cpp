@@ -71,9 +71,12 @@ bool save_svg(const std::string& path, CanvasSize size, const Route& route) {
 }
 
 bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route) {
-  std::string problem = canvas_problem(size, "the image", "--img-size");
+  // The pixel limit is the raster's: a vector picture allocates no pixels.
+  const bool svg = is_svg_name(path);
+  std::string problem = svg ? empty_canvas_problem(size, "the image", "--img-size")
+                            : canvas_problem(size, "the image", "--img-size");
   if (!problem.empty()) return cannot_make(path, problem);
-  if (is_svg_name(path)) return save_svg(path, size, *route);
+  if (svg) return save_svg(path, size, *route);
   std::vector<uchar> bytes;
   try {
     Visualization vis(int(size.width), int(size.height));

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "view/drawing_geometry.h"
 #include "view/svg_path_data.h"
@@ -59,32 +60,62 @@ class ColourRuns {
   std::optional<SvgPathData> data_;
 };
 
-// A route as a move to its start and one relative line per straight run:
-// points inside a run in one direction are left out. A route that never
-// leaves its start is a zero-length line, which the caps show as a dot.
-void write_route(SvgPathData& d, const Path& path) {
+// A straight run of a route: its start and its displacement.
+struct Run {
+  int64_t x, y, dx, dy;
+};
+
+// The straight runs of a route, in path order: points inside a run in one
+// direction are left out. A route that never leaves its start is one run
+// of length zero.
+void straight_runs(const Path& path, std::vector<Run>& runs) {
+  runs.clear();
   auto it = path.begin();
   int64_t x = it->x, y = it->y;
-  d.move_to(x, y);
-  int64_t run_x = 0, run_y = 0;
-  bool drawn = false;
+  runs.push_back({x, y, 0, 0});
   for (++it; it != path.end(); ++it) {
     const int64_t step_x = it->x - x, step_y = it->y - y;
-    x += step_x;
-    y += step_y;
     if (step_x == 0 && step_y == 0) continue;
-    const bool same_direction = run_x * step_y == run_y * step_x && run_x * step_x + run_y * step_y > 0;
+    Run& last = runs.back();
+    const bool same_direction =
+        last.dx * step_y == last.dy * step_x && last.dx * step_x + last.dy * step_y > 0;
     if (same_direction) {
-      run_x += step_x;
-      run_y += step_y;
-      continue;
+      last.dx += step_x;
+      last.dy += step_y;
+    } else if (last.dx == 0 && last.dy == 0) {
+      last.dx = step_x;
+      last.dy = step_y;
+    } else {
+      runs.push_back({x, y, step_x, step_y});
     }
-    if (run_x != 0 || run_y != 0) d.line_by(run_x, run_y);
-    run_x = step_x;
-    run_y = step_y;
-    drawn = true;
+    x = it->x;
+    y = it->y;
   }
-  if (run_x != 0 || run_y != 0 || !drawn) d.line_by(run_x, run_y);
+}
+
+// The minus signs a run writes: h and v write one number, l two.
+int minus_signs(const Run& r) { return (r.dx < 0) + (r.dy < 0); }
+int plus_signs(const Run& r) { return (r.dx > 0) + (r.dy > 0); }
+
+// A route as a move to one end and one relative line per straight run. A
+// line looks the same drawn from either end, so the route is written from
+// the end that needs fewer minus signs: a route heading up and left (the
+// numbers all negative) is written from its border end.
+void write_route(SvgPathData& d, const Path& path, std::vector<Run>& runs) {
+  straight_runs(path, runs);
+  int forward = 0, backward = 0;
+  for (const Run& r : runs) {
+    forward += minus_signs(r);
+    backward += plus_signs(r);
+  }
+  if (backward < forward) {
+    const Run& last = runs.back();
+    d.move_to(last.x + last.dx, last.y + last.dy);
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r) d.line_by(-r->dx, -r->dy);
+  } else {
+    d.move_to(runs.front().x, runs.front().y);
+    for (const Run& r : runs) d.line_by(r.dx, r.dy);
+  }
 }
 
 // The items of one layer are lines of one width and cap, in groups of one
@@ -113,11 +144,12 @@ void for_each_node(const Route& route, const SvgText& out, Item item) {
 }
 
 void write_routes(SvgText& out, const Route& route, const SvgScale& s) {
+  std::vector<Run> straight;
   write_layer(out, s.route_width(), "round", [&](ColourRuns& runs) {
     for_each_node(route, out, [&](int id, int, int) {
       if (!has_route(route, id)) return;
       const Path& path = route.paths[id];
-      write_route(runs.use(route_colour(route, path)), path);
+      write_route(runs.use(route_colour(route, path)), path, straight);
     });
   });
 }
