@@ -8,6 +8,7 @@
 
 #include "view/drawing_geometry.h"
 #include "view/svg_path_data.h"
+#include "view/svg_route_lines.h"
 #include "view/svg_scale.h"
 
 namespace {
@@ -29,93 +30,71 @@ void write_colour(SvgText& out, const cv::Scalar& bgr) {
   }
 }
 
-// One <path> element per run of items of one colour: the order of items,
-// and so what lies over what, stays the raster's. `paint` is the attribute
-// the colour goes to (stroke or fill).
+// One group per run of items of one colour: the order of items, and so
+// what lies over what, stays the raster's. Within a group the items share
+// <path> elements, or are elements of their own (references to shapes).
 class ColourRuns {
  public:
-  ColourRuns(SvgText& out, const char* paint) : out_(out), paint_(paint) {}
-  ~ColourRuns() { end(); }
+  explicit ColourRuns(SvgText& out) : out_(out) {}
+  ~ColourRuns() {
+    end_path();
+    if (open_) out_ << "</g>\n";
+  }
 
   // The path data for the next item, in its colour.
-  SvgPathData& use(const cv::Scalar& colour) {
+  SvgPathData& path(const cv::Scalar& colour) {
     if (data_ && colour == current_ && data_->size() < kMaxPathData) return *data_;
-    end();
-    out_ << "<path " << paint_ << "=\"";
-    write_colour(out_, colour);
-    out_ << "\" d=\"";
-    current_ = colour;
+    group(colour);
+    out_ << "<path d=\"";
     data_.emplace(out_);
     return *data_;
   }
-  void end() {
-    if (data_) out_ << "\"/>\n";
-    data_.reset();
+  // The text for the next item written as an element of its own.
+  SvgText& element(const cv::Scalar& colour) {
+    group(colour);
+    return out_;
   }
 
  private:
+  void end_path() {
+    if (data_) out_ << "\"/>\n";
+    data_.reset();
+  }
+  void group(const cv::Scalar& colour) {
+    end_path();
+    if (open_ && colour == current_) return;
+    if (open_) out_ << "</g>\n";
+    out_ << "<g stroke=\"";
+    write_colour(out_, colour);
+    out_ << "\">\n";
+    current_ = colour;
+    open_ = true;
+  }
+
   SvgText& out_;
-  const char* paint_;
   cv::Scalar current_;
+  bool open_ = false;
   std::optional<SvgPathData> data_;
 };
 
-// A straight run of a route: its start and its displacement.
-struct Run {
-  int64_t x, y, dx, dy;
-};
-
-// The straight runs of a route, in path order: points inside a run in one
-// direction are left out. A route that never leaves its start is one run
-// of length zero.
-void straight_runs(const Path& path, std::vector<Run>& runs) {
-  runs.clear();
-  auto it = path.begin();
-  int64_t x = it->x, y = it->y;
-  runs.push_back({x, y, 0, 0});
-  for (++it; it != path.end(); ++it) {
-    const int64_t step_x = it->x - x, step_y = it->y - y;
-    if (step_x == 0 && step_y == 0) continue;
-    Run& last = runs.back();
-    const bool same_direction =
-        last.dx * step_y == last.dy * step_x && last.dx * step_x + last.dy * step_y > 0;
-    if (same_direction) {
-      last.dx += step_x;
-      last.dy += step_y;
-    } else if (last.dx == 0 && last.dy == 0) {
-      last.dx = step_x;
-      last.dy = step_y;
-    } else {
-      runs.push_back({x, y, step_x, step_y});
-    }
-    x = it->x;
-    y = it->y;
-  }
+void write_line(SvgPathData& d, const RouteLine& line, int64_t x, int64_t y) {
+  d.move_to(x, y);
+  for (const RouteLine::Run& r : line.runs) d.line_by(r.dx, r.dy);
 }
 
-// The minus signs a run writes: h and v write one number, l two.
-int minus_signs(const Run& r) { return (r.dx < 0) + (r.dy < 0); }
-int plus_signs(const Run& r) { return (r.dx > 0) + (r.dy > 0); }
-
-// A route as a move to one end and one relative line per straight run. A
-// line looks the same drawn from either end, so the route is written from
-// the end that needs fewer minus signs: a route heading up and left (the
-// numbers all negative) is written from its border end.
-void write_route(SvgPathData& d, const Path& path, std::vector<Run>& runs) {
-  straight_runs(path, runs);
-  int forward = 0, backward = 0;
-  for (const Run& r : runs) {
-    forward += minus_signs(r);
-    backward += plus_signs(r);
+// The shapes routes share, each once, from the origin.
+void write_shapes(SvgText& out, const Route& route, const SharedShapes& shapes) {
+  if (shapes.count() == 0) return;
+  out << "<defs>\n";
+  RouteLine line;
+  for (int k = 0; k < shapes.count() && out.ok(); ++k) {
+    line.assign(route.paths[size_t(shapes.route_of(k))]);
+    out << "<path id=\"s" << k << "\" d=\"";
+    SvgPathData d(out);
+    write_line(d, line, 0, 0);
+    out << "\"/>\n";
   }
-  if (backward < forward) {
-    const Run& last = runs.back();
-    d.move_to(last.x + last.dx, last.y + last.dy);
-    for (auto r = runs.rbegin(); r != runs.rend(); ++r) d.line_by(-r->dx, -r->dy);
-  } else {
-    d.move_to(runs.front().x, runs.front().y);
-    for (const Run& r : runs) d.line_by(r.dx, r.dy);
-  }
+  out << "</defs>\n";
 }
 
 // The items of one layer are lines of one width and cap, in groups of one
@@ -125,7 +104,7 @@ void write_layer(SvgText& out, double width, const char* cap, Draw draw) {
   out << "<g fill=\"none\" stroke-width=\"" << width << "\" stroke-linecap=\"" << cap
       << "\" stroke-linejoin=\"round\">\n";
   {
-    ColourRuns runs(out, "stroke");
+    ColourRuns runs(out);
     draw(runs);
   }
   out << "</g>\n";
@@ -143,13 +122,25 @@ void for_each_node(const Route& route, const SvgText& out, Item item) {
     }
 }
 
+// A route whose shape is shared is a reference to it, placed at the
+// route's first written point.
 void write_routes(SvgText& out, const Route& route, const SvgScale& s) {
-  std::vector<Run> straight;
+  const SharedShapes shapes(route);
+  write_shapes(out, route, shapes);
+  RouteLine line;
   write_layer(out, s.route_width(), "round", [&](ColourRuns& runs) {
     for_each_node(route, out, [&](int id, int, int) {
       if (!has_route(route, id)) return;
       const Path& path = route.paths[id];
-      write_route(runs.use(route_colour(route, path)), path, straight);
+      line.assign(path);
+      const cv::Scalar& colour = route_colour(route, path);
+      const int shape = shapes.shape_of(id);
+      if (shape < 0) {
+        write_line(runs.path(colour), line, line.x, line.y);
+      } else {
+        runs.element(colour) << "<use xlink:href=\"#s" << shape << "\" x=\"" << line.x << "\" y=\"" << line.y
+                             << "\"/>\n";
+      }
     });
   });
 }
@@ -161,7 +152,7 @@ void write_nodes(SvgText& out, const Route& route) {
     for_each_node(route, out, [&](int id, int i, int j) {
       int gx, gy;
       route._node2grid(i, j, gx, gy);
-      SvgPathData& d = runs.use(has_route(route, id) ? kRoutedNode : kUnroutedNode);
+      SvgPathData& d = runs.path(has_route(route, id) ? kRoutedNode : kUnroutedNode);
       d.move_to(gx, gy);
       d.line_by(0, 0);
     });
@@ -175,7 +166,7 @@ void write_nodes(SvgText& out, const Route& route) {
 void write_dots(SvgText& out, const Route& route, const SvgScale& s) {
   write_layer(out, s.dot_diameter(), "round", [&](ColourRuns& runs) {
     auto dot = [&](int64_t x, int64_t y) {
-      SvgPathData& d = runs.use(kBorderDot);
+      SvgPathData& d = runs.path(kBorderDot);
       d.move_to(x, y);
       d.line_by(0, 0);
     };
@@ -200,7 +191,7 @@ bool is_svg_name(const std::string& file_name) {
 bool write_svg_picture(const Route& route, int64_t width, int64_t height, const ByteSink& sink) {
   SvgText out(sink);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" << width << "\" height=\"" << height
       << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
       << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#fff\"/>\n";
   // The raster draws nothing on a grid without points; neither does this.

@@ -40,22 +40,25 @@ SvgPolyline line_of(const Path& p) {
 TEST(SvgPictureTest, WorkedExampleBytes) {
   const std::string expected =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"700\" height=\"700\" viewBox=\"0 0 700 700\">\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+      "width=\"700\" height=\"700\" viewBox=\"0 0 700 700\">\n"
       "<rect width=\"700\" height=\"700\" fill=\"#fff\"/>\n"
       "<g transform=\"translate(50 50) scale(100)\">\n"
       "<g fill=\"none\" stroke-width=\"0.02\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
-      "<path stroke=\"#00fa00\" d=\"M2 0v2\"/>\n"
-      "<path stroke=\"#00fafa\" d=\"M0 4h2m2-2h2\"/>\n"
-      "<path stroke=\"#00fa00\" d=\"M4 4h1v2\"/>\n"
+      "<g stroke=\"#00fa00\">\n<path d=\"M2 0v2\"/>\n</g>\n"
+      "<g stroke=\"#00fafa\">\n<path d=\"M0 4h2m2-2h2\"/>\n</g>\n"
+      "<g stroke=\"#00fa00\">\n<path d=\"M4 4h1v2\"/>\n</g>\n"
       "</g>\n"
       "<g fill=\"none\" stroke-width=\"0.4\" stroke-linecap=\"square\" stroke-linejoin=\"round\">\n"
-      "<path stroke=\"#4b4bc8\" d=\"M2 2h0m0 2h0m2-2h0m0 2h0\"/>\n"
+      "<g stroke=\"#4b4bc8\">\n<path d=\"M2 2h0m0 2h0m2-2h0m0 2h0\"/>\n</g>\n"
       "</g>\n"
       "<g fill=\"none\" stroke-width=\"0.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
-      "<path stroke=\"#0000c8\" d=\"M0 0h0m1 0h0m1 0h0m1 0h0m1 0h0m1 0h0"
+      "<g stroke=\"#0000c8\">\n"
+      "<path d=\"M0 0h0m1 0h0m1 0h0m1 0h0m1 0h0m1 0h0"
       "M1 6h0m1 0h0m1 0h0m1 0h0m1 0h0"
       "M0 1h0m0 1h0m0 1h0m0 1h0m0 1h0"
       "m6-4h0m0 1h0m0 1h0m0 1h0m0 1h0\"/>\n"
+      "</g>\n"
       "</g>\n"
       "</g>\n"
       "</svg>\n";
@@ -184,6 +187,37 @@ TEST(SvgPictureTest, NoGridDrawsOnlyTheBackground) {
   EXPECT_EQ(svg.layers[1].polylines.size(), 1u);
 }
 
+// Routes of ten runs or more that repeat an earlier route's runs are drawn
+// by reference to one shape; shorter ones and differing ones are written.
+TEST(SvgPictureTest, SharedShapesAreWrittenOnceAndPlacedByReference) {
+  FixedRoute r;
+  r.set_node(4, 1);
+  r.grid_x = 61;
+  r.grid_y = 25;
+  auto staircase = [](int x, int steps) {
+    Path p;
+    p.append(Vertex(x, 12));
+    for (int k = 0; k < steps; ++k) {
+      p.append(Vertex(x + k + 1, 12 - 2 * k));
+      p.append(Vertex(x + k + 1, 12 - 2 * k - 2));
+    }
+    p.append(Vertex(x + steps, 0));
+    return p;
+  };
+  // Down and right from x, in steps of one across and two down, to the top.
+  r.paths = {staircase(12, 6), staircase(24, 6), staircase(36, 5), staircase(48, 6)};
+  const std::string text = svg_of(r, 610, 250);
+  EXPECT_EQ(count(text, "<path id=\"s0\""), 1u);
+  EXPECT_EQ(count(text, "<path id="), 1u);
+  EXPECT_EQ(count(text, "<use xlink:href=\"#s0\""), 3u);
+  const SvgReadback svg = read_svg(text);
+  ASSERT_EQ(svg.error, "");
+  std::vector<SvgPolyline> lines, drawn;
+  for (const Path& p : r.paths) lines.push_back(line_of(p));
+  for (const SvgPolyline& l : svg.layers[0].polylines) drawn.push_back(canonical_line(l));
+  EXPECT_EQ(drawn, lines);
+}
+
 // 400 x 400 pins all routed to the top: one colour run of some 1.5 MB.
 FixedRoute many_routes() {
   FixedRoute r;
@@ -205,9 +239,10 @@ TEST(SvgPictureTest, LongRunsSplitIntoPathsOfAMegabyteAndStyleIsNotRepeated) {
   size_t paths = 0;
   for (size_t at = text.find(" d=\""); at != std::string::npos; at = text.find(" d=\"", at + 1), ++paths)
     EXPECT_LT(text.find('"', at + 4) - at, (size_t(1) << 20) + 64);
-  EXPECT_GE(count(text, "<path stroke=\"#00fa00\" d=\""), 2u);
-  EXPECT_EQ(count(text, "<path "), count(text, "<path stroke=\"#"));
+  EXPECT_GE(count(text, "<path d=\""), 2u + 2);
+  EXPECT_EQ(count(text, "<path "), count(text, "<path d=\""));
   EXPECT_EQ(count(text, "<path "), paths);
+  EXPECT_EQ(count(text, "stroke=\"#"), 3u);  // routes, squares, dots: one run each
 }
 
 TEST(SvgPictureTest, ChunksOfAboutAMegabyteAndARefusalStopsTheWriting) {

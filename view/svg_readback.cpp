@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -99,19 +100,41 @@ SvgReadback read_svg(const std::string& text) {
   const std::string head = text.substr(svg, text.find('>', svg) - svg);
   r.width = attribute(head, "width");
   r.height = attribute(head, "height");
+  std::map<std::string, std::vector<SvgPolyline>> shapes;  // by id
+  std::string colour;
+  bool in_defs = false;
   for (size_t at = text.find('<', svg + 1); at != std::string::npos; at = text.find('<', at + 1)) {
     const std::string element = text.substr(at, text.find('>', at) - at);
-    if (element.rfind("<g transform=", 0) == 0) r.transform = attribute(element, "transform");
-    if (element.rfind("<g fill=\"none\"", 0) == 0)
+    auto is = [&element](const char* start) { return element.rfind(start, 0) == 0; };
+    if (is("<defs")) in_defs = true;
+    if (is("</defs")) in_defs = false;
+    if (is("<g transform=")) r.transform = attribute(element, "transform");
+    if (is("<g fill=\"none\""))
       r.layers.push_back({attribute(element, "stroke-width"), attribute(element, "stroke-linecap"), {}, {}});
-    if (element.rfind("<path ", 0) != 0) continue;
-    if (r.layers.empty()) return r.error = "a path outside the layers", r;
-    SvgLayer& layer = r.layers.back();
-    for (SvgPolyline& line : parse_path_data(attribute(element, "d"), r.error)) {
-      layer.colours.push_back(attribute(element, "stroke"));
-      layer.polylines.push_back(std::move(line));
+    if (is("<g stroke=")) colour = attribute(element, "stroke");
+    std::vector<SvgPolyline> lines;
+    if (is("<path ")) {
+      lines = parse_path_data(attribute(element, "d"), r.error);
+      if (!r.error.empty()) return r;
+      if (in_defs) {
+        shapes[attribute(element, "id")] = lines;
+        continue;
+      }
+    } else if (is("<use ")) {
+      auto shape = shapes.find(attribute(element, "xlink:href").substr(1));
+      if (shape == shapes.end()) return r.error = "a reference to no shape", r;
+      const int64_t x = std::stoll(attribute(element, "x")), y = std::stoll(attribute(element, "y"));
+      lines = shape->second;
+      for (SvgPolyline& line : lines)
+        for (SvgPoint& p : line) p = {p.first + x, p.second + y};
+    } else {
+      continue;
     }
-    if (!r.error.empty()) return r;
+    if (r.layers.empty()) return r.error = "a shape outside the layers", r;
+    for (SvgPolyline& line : lines) {
+      r.layers.back().colours.push_back(colour);
+      r.layers.back().polylines.push_back(std::move(line));
+    }
   }
   return r;
 }
