@@ -1,8 +1,14 @@
 // Compares a rendered vector picture with the raster picture of the same
 // run. Wherever the raster shows a colour across a whole 3 x 3 block of
 // pixels (inside a node square, along the middle of a thick route, in a
-// dot, on white background), the rendering must show that colour too; the
-// pixels at the edges of shapes are left out, as a renderer smooths them.
+// dot, on white background), the rendering must show that colour too. The
+// pixels at the edges of shapes are left out: a renderer smooths them, and
+// the vector picture puts every point where the grid has it, within the
+// pixel to which the raster truncates it, so its edges may lie up to a
+// pixel from the raster's (its lines are 2 pixels wide, the raster's 1 or
+// 3). Dots are circles in grid units: where cells are far from square
+// (arrays of a few pins a side) they are narrower than the raster's round
+// dots along the longer cell side, which the arrays checked here avoid.
 // Usage: render_agreement RASTER RENDERED [--all-colours]
 // With --all-colours every colour of the drawing must be among the pixels
 // compared. Prints the counts; exit status 0 when the pictures agree.
