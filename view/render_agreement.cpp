@@ -5,10 +5,14 @@
 // pixels at the edges of shapes are left out: a renderer smooths them, and
 // the vector picture puts every point where the grid has it, within the
 // pixel to which the raster truncates it, so its edges may lie up to a
-// pixel from the raster's (its lines are 2 pixels wide, the raster's 1 or
-// 3). Dots are circles in grid units: where cells are far from square
-// (arrays of a few pins a side) they are narrower than the raster's round
-// dots along the longer cell side, which the arrays checked here avoid.
+// pixel from the raster's (its lines are 2 and 3 pixels wide, the
+// raster's 1 and 3). Two differences remain, which the arrays checked here
+// avoid: where cells are 3 to 4 pixels, truncation brings some tracks a
+// pixel closer in the raster, which fills the gap between them, while the
+// vector picture keeps the true gap (100 x 100 pins at --img-size 12000:
+// 7 % of the route pixels compared); and dots are circles in grid units,
+// so where cells are far from square (arrays of a few pins a side) they
+// are narrower than the raster's round dots along the longer cell side.
 // Usage: render_agreement RASTER RENDERED [--all-colours]
 // With --all-colours every colour of the drawing must be among the pixels
 // compared. Prints the counts; exit status 0 when the pictures agree.

@@ -34,7 +34,7 @@ SvgPolyline line_of(const Path& p) {
 }
 
 // The worked example on 700 x 700 pixels: cells of 100 pixels, offsets 50.
-// Routes are 2 pixels wide (0.02 grid units), squares 0.4 grid units, dots
+// Routes are 3 pixels wide (0.03 grid units), squares 0.4 grid units, dots
 // of the raster's radius 20 (0.4 across). Routes heading up or left are
 // written from their border end; red comes first in SVG colours.
 TEST(SvgPictureTest, WorkedExampleBytes) {
@@ -44,7 +44,7 @@ TEST(SvgPictureTest, WorkedExampleBytes) {
       "width=\"700\" height=\"700\" viewBox=\"0 0 700 700\">\n"
       "<rect width=\"700\" height=\"700\" fill=\"#fff\"/>\n"
       "<g transform=\"translate(50 50) scale(100)\">\n"
-      "<g fill=\"none\" stroke-width=\"0.02\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
+      "<g fill=\"none\" stroke-width=\"0.03\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
       "<g stroke=\"#00fa00\">\n<path d=\"M2 0v2\"/>\n</g>\n"
       "<g stroke=\"#00fafa\">\n<path d=\"M0 4h2m2-2h2\"/>\n</g>\n"
       "<g stroke=\"#00fa00\">\n<path d=\"M4 4h1v2\"/>\n</g>\n"
@@ -153,16 +153,16 @@ TEST(SvgPictureTest, TheCanvasChangesOnlyTheTransformAndTheWidths) {
   }
 }
 
-// Widths at 1:1: routes 2 pixels, dots the raster's 2r pixels (at least one)
+// Widths at 1:1: routes 2 pixels below cells of 3 pixels, else 3; dots the raster's 2r pixels (at least one)
 // over the longer cell side; squares always 0.4 grid units.
 TEST(SvgPictureTest, WidthsFollowTheCanvas) {
   struct Case {
     int64_t width, height;
     const char *transform, *route_width, *dot_width;
   } cases[] = {
-      {1000, 700, "translate(50 50) scale(100)", "0.02", "0.4"},
+      {1000, 700, "translate(50 50) scale(100)", "0.03", "0.4"},
       {20, 14, "translate(1 1) scale(2)", "1", "0.5"},  // radius 0: one pixel
-      {1000, 350, "translate(50 25) scale(100 50)", "0.04", "0.2"},
+      {1000, 350, "translate(50 25) scale(100 50)", "0.06", "0.2"},
   };
   for (const Case& c : cases) {
     const SvgReadback svg = read_svg(svg_of(mixed_route(), c.width, c.height));

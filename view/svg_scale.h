@@ -27,10 +27,12 @@ class SvgScale {
 
   // The one transform from grid units to canvas pixels.
   std::string transform() const;
-  // Routes are 2 pixels wide at 1:1: a line whose centre lies anywhere in
-  // a pixel covers that pixel whole, the raster's 1- and 2-pixel lines
-  // (1 and 3 pixels across) alike.
-  double route_width() const { return 2 / std::min(sx_, sy_); }
+  // The raster's lines are 1 pixel across below cells of 3 pixels (only
+  // the width decides), else 3. At 1:1 routes here are 2 and 3 pixels
+  // wide: a line whose centre lies anywhere in the raster line's middle
+  // pixel covers that pixel, and reaches no pixel more than one beyond
+  // the raster line.
+  double route_width() const { return (sx_ < 3.0 ? 2 : 3) / std::min(sx_, sy_); }
   // Node squares reach 0.2 grid units to each side, as in the raster.
   static constexpr double kNodeSide = 0.4;
   // The raster's dot of radius r = trunc(0.2 * min(sx, sy)) pixels, at
