@@ -98,7 +98,8 @@ void write_shapes(SvgText& out, const Route& route, const SharedShapes& shapes) 
 }
 
 // The items of one layer are lines of one width and cap, in groups of one
-// colour: `draw(runs)` picks each item's colour with runs.use().
+// colour: `draw(runs)` gives each item's colour to runs.path() or
+// runs.element().
 template <class Draw>
 void write_layer(SvgText& out, double width, const char* cap, Draw draw) {
   out << "<g fill=\"none\" stroke-width=\"" << width << "\" stroke-linecap=\"" << cap
@@ -191,8 +192,8 @@ bool is_svg_name(const std::string& file_name) {
 bool write_svg_picture(const Route& route, int64_t width, int64_t height, const ByteSink& sink) {
   SvgText out(sink);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" << width << "\" height=\"" << height
-      << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\""
+      << width << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
       << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#fff\"/>\n";
   // The raster draws nothing on a grid without points; neither does this.
   if (route.grid_x >= 1 && route.grid_y >= 1) {

@@ -55,7 +55,8 @@ std::vector<SvgPolyline> parse_path_data(const std::string& d, std::string& erro
   while (!in.done()) {
     if (!in.next_is_number()) command = in.command();
     else if (command == 'm') command = 'l';  // numbers after a move draw lines
-    else if (command == 'M' || command == 'z' || command == 0) return error = "numbers without a command", lines;
+    else if (command == 'M' || command == 'z' || command == 0)
+      return error = "numbers without a command", lines;
     int64_t a = 0, b = 0;
     switch (command) {
       case 'M':

@@ -39,7 +39,8 @@ void RouteLine::assign(const Path& path) {
     at_y = it->y;
     if (step_x == 0 && step_y == 0) continue;
     Run& last = runs.back();
-    const bool same_direction = last.dx * step_y == last.dy * step_x && last.dx * step_x + last.dy * step_y > 0;
+    const bool same_direction =
+        last.dx * step_y == last.dy * step_x && last.dx * step_x + last.dy * step_y > 0;
     if (same_direction || (last.dx == 0 && last.dy == 0)) {
       last.dx += step_x;
       last.dy += step_y;
