@@ -27,3 +27,7 @@ constexpr int64_t kMaxCanvasPixels = int64_t(1) << 30;
 // option that helps (`what` names the picture, e.g. "the window", `option`
 // its size option); empty when it can be made.
 std::string canvas_problem(CanvasSize c, const std::string& what, const std::string& option);
+
+// The same for a picture without a pixel limit (a vector picture): only a
+// side of 0 pixels is a problem.
+std::string empty_canvas_problem(CanvasSize c, const std::string& what, const std::string& option);

@@ -57,6 +57,10 @@ TEST(CanvasSizeTest, ProblemsNameTheLimitAndTheOption) {
   for (const Case& c : cases) {
     EXPECT_EQ(canvas_problem({c.width, c.height}, "the image", "--img-size"), c.problem)
         << c.width << "x" << c.height;
+    // Without the pixel limit only the sides of 0 pixels remain problems.
+    const std::string empty = c.width < 1 || c.height < 1 ? c.problem : "";
+    EXPECT_EQ(empty_canvas_problem({c.width, c.height}, "the image", "--img-size"), empty)
+        << c.width << "x" << c.height;
   }
 }
 

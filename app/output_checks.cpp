@@ -83,9 +83,11 @@ std::string unwritable_outputs(const OutputNames& n) {
   return lines;
 }
 
-std::string unmakeable_raster_image(const OutputNames& n, CanvasSize size) {
-  if (!n.image || is_svg_name(*n.image)) return std::string();
-  std::string problem = canvas_problem(size, "the image", "--img-size");
+std::string unmakeable_image(const OutputNames& n, CanvasSize size) {
+  if (!n.image) return std::string();
+  // The pixel limit is the raster's: a vector picture allocates no pixels.
+  std::string problem = is_svg_name(*n.image) ? empty_canvas_problem(size, "the image", "--img-size")
+                                              : canvas_problem(size, "the image", "--img-size");
   if (problem.empty()) return std::string();
   return image_make_failure(*n.image, problem) + "\n";
 }

@@ -29,11 +29,12 @@ std::string output_clash(const OutputNames& names);
 // Empty when every output can be attempted.
 std::string unwritable_outputs(const OutputNames& names);
 
-// The line of a raster image (-o, any name but .svg) that cannot be made
-// at `size` (canvas_problem: beyond the pixel limit, or 0 pixels on a side),
-// ending in a line end; empty when there is none or no raster image is
-// asked for. Known from the command line alone, so refused before solving.
-std::string unmakeable_raster_image(const OutputNames& names, CanvasSize size);
+// The line of an image (-o) that cannot be made at `size`, ending in a line
+// end: a raster one beyond the pixel limit, any one 0 pixels on a side (an
+// SVG has no pixels to count, only its canvas). Empty when there is none or
+// no image is asked for. Known from the command line alone, so refused
+// before solving.
+std::string unmakeable_image(const OutputNames& names, CanvasSize size);
 
 // "cannot make an image for NAME: PROBLEM", the line of a picture too large
 // for the limit (refused before solving) or for the memory at hand.

@@ -95,20 +95,23 @@ TEST_F(OutputChecksFiles, UnwritableOutputsAreNamedWithTodaysMessages) {
             "cannot write route file " + path("input.txt/r.txt") + "\n");
 }
 
-TEST(OutputChecksTest, RasterImagesThatCannotBeMadeAreNamed) {
+TEST(OutputChecksTest, ImagesThatCannotBeMadeAreNamed) {
   OutputNames png, svg, none;
   png.image = "a.png";
   svg.image = "a.SVG";
   const CanvasSize huge = {100000, 100000}, thin = {2000, 0}, fine = {2000, 1000};
-  EXPECT_EQ(unmakeable_raster_image(png, huge),
+  EXPECT_EQ(unmakeable_image(png, huge),
             "cannot make an image for a.png: the image of 100000x100000 pixels exceeds the limit of "
             "2^30 (1073741824) pixels; use a smaller --img-size\n");
-  EXPECT_EQ(unmakeable_raster_image(png, thin),
+  EXPECT_EQ(unmakeable_image(png, thin),
             "cannot make an image for a.png: the image would be 0 pixels high; use a larger --img-size\n");
-  EXPECT_EQ(unmakeable_raster_image(png, fine), "");
-  // The vector picture has no pixels to count; no image, nothing to refuse.
-  EXPECT_EQ(unmakeable_raster_image(svg, huge), "");
-  EXPECT_EQ(unmakeable_raster_image(none, huge), "");
+  EXPECT_EQ(unmakeable_image(png, fine), "");
+  // The vector picture has no pixels to count, only its canvas; no image,
+  // nothing to refuse.
+  EXPECT_EQ(unmakeable_image(svg, huge), "");
+  EXPECT_EQ(unmakeable_image(svg, thin),
+            "cannot make an image for a.SVG: the image would be 0 pixels high; use a larger --img-size\n");
+  EXPECT_EQ(unmakeable_image(none, huge), "");
 }
 
 TEST_F(OutputChecksFiles, ReadOnlyPlacesAreRefused) {

@@ -73,14 +73,17 @@ bool RunOutputs::write(const std::string& path, bool image, int64_t total,
 // The vector picture streams into the output file, a megabyte at a time.
 bool RunOutputs::save_svg(const std::string& path, CanvasSize size, const Route& route) {
   return write(path, true, -1, [&](const ByteSink& sink) {
-    return write_svg_picture(route, int(size.width), int(size.height), sink);
+    return write_svg_picture(route, size.width, size.height, sink);
   });
 }
 
 bool RunOutputs::save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route) {
-  std::string problem = canvas_problem(size, "the image", "--img-size");
+  // The pixel limit is the raster's: a vector picture allocates no pixels.
+  const bool svg = is_svg_name(path);
+  std::string problem = svg ? empty_canvas_problem(size, "the image", "--img-size")
+                            : canvas_problem(size, "the image", "--img-size");
   if (!problem.empty()) return cannot_make(path, problem);
-  if (is_svg_name(path)) return save_svg(path, size, *route);
+  if (svg) return save_svg(path, size, *route);
   std::vector<uchar> bytes;
   try {
     Visualization vis(int(size.width), int(size.height));

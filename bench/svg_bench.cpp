@@ -1,6 +1,9 @@
 // The cost of the vector picture: formatting the SVG of a solved array
 // into a sink that only counts the bytes (the disk is left out), at the
 // default image size. Reports the size of the picture and the rate.
+//
+// 600 x 600 solves for some 30 s and holds about a gigabyte: run it alone,
+// once (--benchmark_filter=/600).
 #include <benchmark/benchmark.h>
 
 #include "bench/rule_solution.h"
@@ -22,6 +25,7 @@ void BM_SvgPicture(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_SvgPicture)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgPicture)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

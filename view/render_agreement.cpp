@@ -1,8 +1,18 @@
 // Compares a rendered vector picture with the raster picture of the same
 // run. Wherever the raster shows a colour across a whole 3 x 3 block of
 // pixels (inside a node square, along the middle of a thick route, in a
-// dot, on white background), the rendering must show that colour too; the
-// pixels at the edges of shapes are left out, as a renderer smooths them.
+// dot, on white background), the rendering must show that colour too. The
+// pixels at the edges of shapes are left out: a renderer smooths them, and
+// the vector picture puts every point where the grid has it, within the
+// pixel to which the raster truncates it, so its edges may lie up to a
+// pixel from the raster's (its lines are 2 and 3 pixels wide, the
+// raster's 1 and 3). Two differences remain, which the arrays checked here
+// avoid: where cells are 3 to 4 pixels, truncation brings some tracks a
+// pixel closer in the raster, which fills the gap between them, while the
+// vector picture keeps the true gap (100 x 100 pins at --img-size 12000:
+// 7 % of the route pixels compared); and dots are circles in grid units,
+// so where cells are far from square (arrays of a few pins a side) they
+// are narrower than the raster's round dots along the longer cell side.
 // Usage: render_agreement RASTER RENDERED [--all-colours]
 // With --all-colours every colour of the drawing must be among the pixels
 // compared. Prints the counts; exit status 0 when the pictures agree.

@@ -2,153 +2,182 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "view/drawing_geometry.h"
+#include "view/svg_path_data.h"
+#include "view/svg_route_lines.h"
+#include "view/svg_scale.h"
 
 namespace {
 
 using namespace drawing;
 
-const size_t kChunk = size_t(1) << 20;
+// A path element is closed and a new one of the same colour opened once
+// its data passes this size, so that no attribute grows past what XML
+// parsers accept by default (libxml2: 10 MB).
+const size_t kMaxPathData = size_t(1) << 20;
 
-// Collects the text and hands it to the sink a chunk at a time. After a
-// refused chunk everything else is dropped and ok() stays false, so that
-// the writers can stop early.
-class SvgText {
+// The drawing's colours are blue first; SVG names red first.
+void write_colour(SvgText& out, const cv::Scalar& bgr) {
+  static const char hex[] = "0123456789abcdef";
+  out << '#';
+  for (int k = 2; k >= 0; --k) {
+    const int v = int(bgr[k]);
+    out << hex[v >> 4] << hex[v & 15];
+  }
+}
+
+// One group per run of items of one colour: the order of items, and so
+// what lies over what, stays the raster's. Within a group the items share
+// <path> elements, or are elements of their own (references to shapes).
+class ColourRuns {
  public:
-  explicit SvgText(const ByteSink& sink) : sink_(sink) { buf_.reserve(kChunk + 4096); }
+  explicit ColourRuns(SvgText& out) : out_(out) {}
+  ~ColourRuns() {
+    end_path();
+    if (open_) out_ << "</g>\n";
+  }
 
-  SvgText& operator<<(const char* text) {
-    buf_ += text;
-    return spill();
+  // The path data for the next item, in its colour.
+  SvgPathData& path(const cv::Scalar& colour) {
+    if (data_ && colour == current_ && data_->size() < kMaxPathData) return *data_;
+    group(colour);
+    out_ << "<path d=\"";
+    data_.emplace(out_);
+    return *data_;
   }
-  SvgText& operator<<(int v) {
-    char digits[16];
-    buf_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-    return spill();
-  }
-  SvgText& operator<<(cv::Point p) { return *this << p.x << "," << p.y; }
-  // The drawing's colours are blue first; SVG names red first.
-  SvgText& operator<<(const cv::Scalar& bgr) {
-    return *this << "rgb(" << int(bgr[2]) << "," << int(bgr[1]) << "," << int(bgr[0]) << ")";
-  }
-  bool ok() const { return ok_; }
-  bool finish() {
-    if (ok_ && !buf_.empty()) ok_ = sink_(buf_.data(), buf_.size());
-    buf_.clear();
-    return ok_;
+  // The text for the next item written as an element of its own.
+  SvgText& element(const cv::Scalar& colour) {
+    group(colour);
+    return out_;
   }
 
  private:
-  SvgText& spill() {
-    if (buf_.size() >= kChunk) finish();
-    return *this;
+  void end_path() {
+    if (data_) out_ << "\"/>\n";
+    data_.reset();
   }
-  const ByteSink& sink_;
-  std::string buf_;
-  bool ok_ = true;
-};
-
-// Opens a group for each run of items of one colour: the order of items,
-// and so what lies over what, stays the raster's.
-class ColourRuns {
- public:
-  ColourRuns(SvgText& out, const char* attribute) : out_(out), attribute_(attribute) {}
-  void use(const cv::Scalar& colour) {
+  void group(const cv::Scalar& colour) {
+    end_path();
     if (open_ && colour == current_) return;
-    end();
-    out_ << "<g " << attribute_ << "=\"" << colour << "\">\n";
+    if (open_) out_ << "</g>\n";
+    out_ << "<g stroke=\"";
+    write_colour(out_, colour);
+    out_ << "\">\n";
     current_ = colour;
     open_ = true;
   }
-  void end() {
-    if (open_) out_ << "</g>\n";
-    open_ = false;
-  }
 
- private:
   SvgText& out_;
-  const char* attribute_;
   cv::Scalar current_;
   bool open_ = false;
+  std::optional<SvgPathData> data_;
 };
 
-// Whether b lies on the straight run from a to c, between them: the
-// segments a-b and b-c then draw what a-c draws.
-bool passes_between(cv::Point a, cv::Point b, cv::Point c) {
-  const int64_t cross = int64_t(b.x - a.x) * (c.y - a.y) - int64_t(b.y - a.y) * (c.x - a.x);
-  const int64_t along = int64_t(b.x - a.x) * (c.x - b.x) + int64_t(b.y - a.y) * (c.y - b.y);
-  return cross == 0 && along >= 0;
+void write_line(SvgPathData& d, const RouteLine& line, int64_t x, int64_t y) {
+  d.move_to(x, y);
+  for (const RouteLine::Run& r : line.runs) d.line_by(r.dx, r.dy);
 }
 
-// A route's polyline through the pixels of its points. On a picture with
-// cells below a pixel most points fall on a pixel of their neighbours, or
-// on the straight pixel run between them: such points draw nothing of
-// their own and are left out. At least two points remain, so that a route
-// inside one pixel still shows as a dot.
-void write_route(SvgText& out, const PixelScale& s, const Path& path, std::vector<cv::Point>& kept) {
-  kept.clear();
-  for (const Vertex& v : path) {
-    const cv::Point p = s.pixel(v.x, v.y);
-    if (!kept.empty() && kept.back() == p) continue;
-    if (kept.size() >= 2 && passes_between(kept[kept.size() - 2], kept.back(), p)) kept.back() = p;
-    else kept.push_back(p);
+// The shapes routes share, each once, from the origin.
+void write_shapes(SvgText& out, const Route& route, const SharedShapes& shapes) {
+  if (shapes.count() == 0) return;
+  out << "<defs>\n";
+  RouteLine line;
+  for (int k = 0; k < shapes.count() && out.ok(); ++k) {
+    line.assign(route.paths[size_t(shapes.route_of(k))]);
+    out << "<path id=\"s" << k << "\" d=\"";
+    SvgPathData d(out);
+    write_line(d, line, 0, 0);
+    out << "\"/>\n";
   }
-  if (kept.size() == 1) kept.push_back(kept[0]);
-  out << "<polyline points=\"" << kept[0];
-  for (size_t k = 1; k < kept.size(); ++k) out << " " << kept[k];
-  out << "\"/>\n";
+  out << "</defs>\n";
 }
 
-// A one-pixel raster line covers its end and corner pixels whole, as
-// square caps and mitred joins do; thicker raster lines have round ends.
-void write_routes(SvgText& out, const Route& route, const PixelScale& s, int nx, int ny) {
-  const int thickness = s.line_thickness();
-  out << "<g fill=\"none\" stroke-width=\"" << thickness
-      << (thickness == 1 ? "\" stroke-linecap=\"square\" stroke-linejoin=\"miter\">\n"
-                         : "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
-  ColourRuns runs(out, "stroke");
-  std::vector<cv::Point> kept;
+// The items of one layer are lines of one width and cap, in groups of one
+// colour: `draw(runs)` gives each item's colour to runs.path() or
+// runs.element().
+template <class Draw>
+void write_layer(SvgText& out, double width, const char* cap, Draw draw) {
+  out << "<g fill=\"none\" stroke-width=\"" << width << "\" stroke-linecap=\"" << cap
+      << "\" stroke-linejoin=\"round\">\n";
+  {
+    ColourRuns runs(out);
+    draw(runs);
+  }
+  out << "</g>\n";
+}
+
+// Calls item(id, i, j) for the nodes in the raster's order, i outer, that
+// have a path; stops when the sink has refused.
+template <class Item>
+void for_each_node(const Route& route, const SvgText& out, Item item) {
+  const int nx = std::max(route.node_x, 0), ny = std::max(route.node_y, 0);
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < ny && out.ok(); ++j) {
-      int id = route._node2id(i, j);
-      if (!has_route(route, id)) continue;
+      const int id = route._node2id(i, j);
+      if (id < int(route.paths.size())) item(id, i, j);
+    }
+}
+
+// A route whose shape is shared is a reference to it, placed at the
+// route's first written point.
+void write_routes(SvgText& out, const Route& route, const SvgScale& s) {
+  const SharedShapes shapes(route);
+  write_shapes(out, route, shapes);
+  RouteLine line;
+  write_layer(out, s.route_width(), "round", [&](ColourRuns& runs) {
+    for_each_node(route, out, [&](int id, int, int) {
+      if (!has_route(route, id)) return;
       const Path& path = route.paths[id];
-      runs.use(route_colour(route, path));
-      write_route(out, s, path, kept);
-    }
-  runs.end();
-  out << "</g>\n";
-}
-
-// A filled square covers the pixels of both corners and all between.
-void write_nodes(SvgText& out, const Route& route, const PixelScale& s, int nx, int ny) {
-  ColourRuns runs(out, "fill");
-  for (int i = 0; i < nx; ++i)
-    for (int j = 0; j < ny && out.ok(); ++j) {
-      int id = route._node2id(i, j);
-      if (id >= int(route.paths.size())) continue;
-      cv::Point from, to;
-      node_square(route, s, i, j, from, to);
-      runs.use(has_route(route, id) ? kRoutedNode : kUnroutedNode);
-      out << "<rect x=\"" << from.x << "\" y=\"" << from.y << "\" width=\"" << to.x - from.x + 1
-          << "\" height=\"" << to.y - from.y + 1 << "\"/>\n";
-    }
-  runs.end();
-}
-
-// A raster dot of radius 0 is one pixel: half a pixel in the vector picture.
-void write_dots(SvgText& out, const Route& route, const PixelScale& s) {
-  const int radius = s.dot_radius();
-  const std::string r = radius > 0 ? std::to_string(radius) : "0.5";
-  out << "<g fill=\"" << kBorderDot << "\">\n";
-  for_each_border_dot(s, route.grid_x, route.grid_y, [&](cv::Point p) {
-    out << "<circle cx=\"" << p.x << "\" cy=\"" << p.y << "\" r=\"" << r.c_str() << "\"/>\n";
+      line.assign(path);
+      const cv::Scalar& colour = route_colour(route, path);
+      const int shape = shapes.shape_of(id);
+      if (shape < 0) {
+        write_line(runs.path(colour), line, line.x, line.y);
+      } else {
+        runs.element(colour) << "<use xlink:href=\"#s" << shape << "\" x=\"" << line.x << "\" y=\"" << line.y
+                             << "\"/>\n";
+      }
+    });
   });
-  out << "</g>\n";
+}
+
+// A node's square is a zero-length line with square caps: a square of the
+// line's width around the node, aligned with the grid.
+void write_nodes(SvgText& out, const Route& route) {
+  write_layer(out, SvgScale::kNodeSide, "square", [&](ColourRuns& runs) {
+    for_each_node(route, out, [&](int id, int i, int j) {
+      int gx, gy;
+      route._node2grid(i, j, gx, gy);
+      SvgPathData& d = runs.path(has_route(route, id) ? kRoutedNode : kUnroutedNode);
+      d.move_to(gx, gy);
+      d.line_by(0, 0);
+    });
+  });
+}
+
+// Every border point but three corners gets a dot: a zero-length line
+// whose round caps make a disc. Dots are all one colour on the top layer,
+// so they go row by row, not in the raster's order, which alternates
+// between opposite borders.
+void write_dots(SvgText& out, const Route& route, const SvgScale& s) {
+  write_layer(out, s.dot_diameter(), "round", [&](ColourRuns& runs) {
+    auto dot = [&](int64_t x, int64_t y) {
+      SvgPathData& d = runs.path(kBorderDot);
+      d.move_to(x, y);
+      d.line_by(0, 0);
+    };
+    const int64_t gx = route.grid_x, gy = route.grid_y;
+    dot(0, 0);
+    for (int64_t y : {int64_t(0), gy - 1})
+      for (int64_t x = 1; x <= gx - 2 && out.ok(); ++x) dot(x, y);
+    for (int64_t x : {int64_t(0), gx - 1})
+      for (int64_t y = 1; y <= gy - 2 && out.ok(); ++y) dot(x, y);
+  });
 }
 
 }  // namespace
@@ -160,23 +189,18 @@ bool is_svg_name(const std::string& file_name) {
   return tail == ".svg";
 }
 
-bool write_svg_picture(const Route& route, int width, int height, const ByteSink& sink) {
+bool write_svg_picture(const Route& route, int64_t width, int64_t height, const ByteSink& sink) {
   SvgText out(sink);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << width
-      << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
-      << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"" << kWhite << "\"/>\n";
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\""
+      << width << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
+      << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#fff\"/>\n";
   // The raster draws nothing on a grid without points; neither does this.
   if (route.grid_x >= 1 && route.grid_y >= 1) {
-    const PixelScale s = PixelScale::of(width, height, route.grid_x, route.grid_y);
-    const int nx = std::max(route.node_x, 0), ny = std::max(route.node_y, 0);
-    // Pixel (c, r) covers [c, c + 1) x [r, r + 1): lines and dots are
-    // centred on pixel centres, squares cover whole pixels.
-    out << "<g transform=\"translate(0.5 0.5)\">\n";
-    write_routes(out, route, s, nx, ny);
-    out << "</g>\n";
-    write_nodes(out, route, s, nx, ny);
-    out << "<g transform=\"translate(0.5 0.5)\">\n";
+    const SvgScale s(width, height, route.grid_x, route.grid_y);
+    out << "<g transform=\"" << s.transform().c_str() << "\">\n";
+    write_routes(out, route, s);
+    write_nodes(out, route);
     write_dots(out, route, s);
     out << "</g>\n";
   }
