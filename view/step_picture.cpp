@@ -11,9 +11,10 @@ using namespace drawing;
 
 namespace {
 
-// Pixels a drawn line reaches past the pixels of its ends (thick lines'
-// polygon and end circles, rounding of the polygon's outline).
-const int kLineReach = 2;
+// Pixels a drawn line reaches past the box of its end pixels: none for a
+// thin line (its clipped walk stays within that box); a thick line's
+// polygon and end circles, and the rounding of the polygon's outline, 2.
+int line_reach(const PixelScale& s) { return s.line_thickness() == 1 ? 0 : 2; }
 
 bool same_points(const Path& a, const Path& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(&a[0], &b[0], a.size() * sizeof(Vertex)) == 0);
@@ -40,8 +41,14 @@ void StepPicture::set_view(int canvas_width, int canvas_height, cv::Rect view) {
                           std::min(kTile, view.height - ty * kTile));
       tile_pixels_.push_back(picture_(tile));
     }
+  tile_routes_.assign(marked_.size(), std::vector<int>());
   if (!have_step_) return;
-  for (int64_t id = 0; id < int64_t(last_.paths.size()); ++id) index_route(id);
+  scale_ = PixelScale::of(canvas_width_, canvas_height_, last_.grid_x, last_.grid_y);
+  reach_ = line_reach(scale_);
+  for (int64_t id = 0; id < int64_t(last_.paths.size()); ++id) {
+    index_route(id);
+    add_route(id);
+  }
   mark({0, 0, tiles_x_ - 1, tiles_y_ - 1});
   redraw_marked();
 }
@@ -63,21 +70,22 @@ void StepPicture::update(const Route& route) {
   for (size_t id = 0; id < route.paths.size(); ++id) {
     if (same_points(route.paths[id], last_.paths[id])) continue;
     mark_route(last_.paths[id]);
+    remove_route(int64_t(id));
     last_.paths[id] = route.paths[id];
     mark_route(last_.paths[id]);
     mark_node(int64_t(id));
     index_route(int64_t(id));
+    add_route(int64_t(id));
   }
   redraw_marked();
 }
 
 StepPicture::PixelBox StepPicture::segment_tiles(const Vertex& p, const Vertex& q) const {
-  const PixelScale s = PixelScale::of(canvas_width_, canvas_height_, last_.grid_x, last_.grid_y);
-  const cv::Point a = s.pixel(p.x, p.y), b = s.pixel(q.x, q.y);
-  PixelBox t{floor_div(int64_t(std::min(a.x, b.x)) - kLineReach - view_.x, kTile),
-             floor_div(int64_t(std::min(a.y, b.y)) - kLineReach - view_.y, kTile),
-             floor_div(int64_t(std::max(a.x, b.x)) + kLineReach - view_.x, kTile),
-             floor_div(int64_t(std::max(a.y, b.y)) + kLineReach - view_.y, kTile)};
+  const cv::Point a = scale_.pixel(p.x, p.y), b = scale_.pixel(q.x, q.y);
+  PixelBox t{floor_div(int64_t(std::min(a.x, b.x)) - reach_ - view_.x, kTile),
+             floor_div(int64_t(std::min(a.y, b.y)) - reach_ - view_.y, kTile),
+             floor_div(int64_t(std::max(a.x, b.x)) + reach_ - view_.x, kTile),
+             floor_div(int64_t(std::max(a.y, b.y)) + reach_ - view_.y, kTile)};
   t.x0 = std::max(t.x0, 0);
   t.y0 = std::max(t.y0, 0);
   t.x1 = std::min(t.x1, tiles_x_ - 1);
@@ -139,6 +147,37 @@ void StepPicture::index_route(int64_t id) {
   }
 }
 
+template <class Visit>
+void StepPicture::for_each_tile_of(int64_t id, Visit visit) {
+  const Path& path = last_.paths[size_t(id)];
+  if (path.size() < 2) return;
+  // A stamp per call: a tile met again by a later segment is visited once.
+  ++stamp_;
+  for (size_t k = 1; k < path.size(); ++k) {
+    const PixelBox t = segment_tiles(path[k - 1], path[k]);
+    for (int ty = t.y0; ty <= t.y1; ++ty)
+      for (int tx = t.x0; tx <= t.x1; ++tx) {
+        const size_t tile = size_t(ty * tiles_x_ + tx);
+        if (tile_stamp_[tile] == stamp_) continue;
+        tile_stamp_[tile] = stamp_;
+        visit(tile);
+      }
+  }
+}
+
+void StepPicture::add_route(int64_t id) {
+  if (tile_stamp_.size() != marked_.size()) tile_stamp_.assign(marked_.size(), 0);
+  for_each_tile_of(id, [&](size_t tile) { tile_routes_[tile].push_back(int(id)); });
+}
+
+void StepPicture::remove_route(int64_t id) {
+  if (tile_stamp_.size() != marked_.size()) tile_stamp_.assign(marked_.size(), 0);
+  for_each_tile_of(id, [&](size_t tile) {
+    std::vector<int>& routes = tile_routes_[tile];
+    routes.erase(std::remove(routes.begin(), routes.end(), int(id)), routes.end());
+  });
+}
+
 void StepPicture::redraw_marked() {
   if (marked_list_.empty()) return;
   for (int t : marked_list_) tile_pixels_[size_t(t)].setTo(kWhite);
@@ -151,8 +190,20 @@ void StepPicture::redraw_marked() {
     const PixelScale s = PixelScale::of(canvas_width_, canvas_height_, last_.grid_x, last_.grid_y);
     const int thickness = s.line_thickness();
     const int64_t ids = drawn_ids(last_);
-    for (int64_t id = 0; id < ids; ++id) {
-      if (!has_route(last_, id)) continue;
+    // The routes reaching a marked tile, in node-id order.
+    std::vector<int>& near = near_routes_;
+    near.clear();
+    if (route_stamp_.size() != size_t(ids)) route_stamp_.assign(size_t(ids), 0);
+    ++stamp_;
+    for (int t : marked_list_)
+      for (int id : tile_routes_[size_t(t)])
+        if (id < ids && route_stamp_[size_t(id)] != stamp_) {
+          route_stamp_[size_t(id)] = stamp_;
+          near.push_back(id);
+        }
+    std::sort(near.begin(), near.end());
+    for (int id : near) {
+      if (id >= ids || !has_route(last_, id)) continue;
       const Path& path = last_.paths[size_t(id)];
       const std::vector<PixelBox>& chunks = chunks_[size_t(id)];
       const cv::Scalar& colour = route_colour(last_, path);

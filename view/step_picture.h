@@ -3,18 +3,20 @@
 // cover (old and new pixels both), so that the result equals a full
 // drawing of the new step.
 //
-// The view is cut into tiles of kTile x kTile pixels. A step finds the
-// changed routes (length first, then their points), marks the tiles that
-// their old and new segments and their node squares reach, whitens those
-// tiles and draws into them, clipped to each tile through CropPainter,
-// every route segment that reaches one of them (in node-id order), then
-// the node squares and border dots. Each route keeps the pixel boxes of
-// its segments in chunks of kChunk, so that chunks far from the marked
-// tiles are passed over without looking at their segments.
+// The view is cut into tiles of kTile x kTile pixels, and each tile keeps
+// the list of routes that reach it. A step finds the changed routes (length
+// first, then their points), marks the tiles that their old and new
+// segments and their node squares reach, whitens those tiles and draws into
+// them, clipped to each tile through CropPainter, the segments of the
+// routes listed in them (in node-id order) that reach a marked tile, then
+// the node squares and border dots. Each route keeps the tile boxes of its
+// segments in chunks of kChunk, so that chunks far from the marked tiles
+// are passed over without looking at their segments.
 //
-// Cost per step: O(routes + chunks) box tests, plus the points of routes
-// whose length is unchanged (compared), plus the segments near marked
-// tiles and the pixels of those tiles.
+// Cost per step: the points of the routes (compared, a memcmp each), plus
+// the tiles of the changed routes, plus the chunks of the routes listed in
+// marked tiles, the segments near marked tiles and the pixels of those
+// tiles.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include <opencv2/core.hpp>
 
 #include "model/route.h"
+#include "view/drawing_geometry.h"
 
 class StepPicture {
  public:
@@ -34,7 +37,7 @@ class StepPicture {
   void update(const Route& route);
   const cv::Mat& picture() const { return picture_; }  // view.width x view.height, CV_8UC3
 
-  static const int kTile = 16;
+  static const int kTile = 8;
   static const int kChunk = 8;
 
  private:
@@ -48,6 +51,11 @@ class StepPicture {
   bool reaches_marked(const PixelBox& b) const;
   void index_route(int64_t id);
   void redraw_marked();
+  // Calls visit(tile) once for each tile the segments of the route reach.
+  template <class Visit>
+  void for_each_tile_of(int64_t id, Visit visit);
+  void add_route(int64_t id);
+  void remove_route(int64_t id);
 
   int canvas_width_ = 0, canvas_height_ = 0;
   cv::Rect view_;
@@ -63,5 +71,12 @@ class StepPicture {
     void compute(StepCallback) override {}
   } last_;
   bool have_step_ = false;
+  std::vector<std::vector<int>> tile_routes_;  // per tile, the routes reaching it
+  std::vector<uint32_t> tile_stamp_;
+  uint32_t stamp_ = 0;
+  std::vector<int> near_routes_;
+  std::vector<uint32_t> route_stamp_;
+  drawing::PixelScale scale_{};  // of the last step's grid on the canvas
+  int reach_ = 0;                // pixels a line reaches past its end pixels
   std::vector<std::vector<PixelBox>> chunks_;  // per route id, the tiles each chunk of segments reaches
 };
