@@ -37,7 +37,7 @@ class StepPicture {
   void update(const Route& route);
   const cv::Mat& picture() const { return picture_; }  // view.width x view.height, CV_8UC3
 
-  static const int kTile = 8;
+  static const int kTile = 4;
   static const int kChunk = 8;
 
  private:
