@@ -85,19 +85,35 @@ void RouteView::blocks_meeting(const Box& area, std::vector<uint32_t>& found) co
 }
 
 std::shared_ptr<const cv::Mat> RouteView::picture(int canvas_width, int canvas_height) const {
-  std::lock_guard<std::mutex> lock(pictures_mutex_);
-  auto it = pictures_.find({canvas_width, canvas_height});
-  return it == pictures_.end() ? nullptr : it->second;
+  const std::pair<int, int> key(canvas_width, canvas_height);
+  std::unique_lock<std::mutex> lock(pictures_mutex_);
+  // A picture another thread is drawing is waited for, not drawn twice.
+  pictures_drawn_.wait(lock, [&] { return !drawing_.count(key); });
+  auto it = pictures_.find(key);
+  if (it != pictures_.end()) return it->second;
+  drawing_.insert(key);
+  lock.unlock();
+  std::shared_ptr<const cv::Mat> drawn;
+  try {
+    Visualization vis(canvas_width, canvas_height);
+    // The drawing only reads the route; it is handed over without ownership.
+    vis.draw_route(std::shared_ptr<Route>(std::shared_ptr<Route>(), const_cast<Route*>(&route_)));
+    drawn = std::make_shared<const cv::Mat>(vis.canvas);
+  } catch (...) {
+    lock.lock();
+    drawing_.erase(key);
+    pictures_drawn_.notify_all();
+    throw;
+  }
+  lock.lock();
+  drawing_.erase(key);
+  pictures_.emplace(key, drawn);
+  pictures_drawn_.notify_all();
+  return drawn;
 }
 
 void RouteView::draw_picture(int canvas_width, int canvas_height) const {
-  if (int64_t(canvas_width) * canvas_height * 3 > kMaxPictureBytes || picture(canvas_width, canvas_height)) return;
-  Visualization vis(canvas_width, canvas_height);
-  // The drawing only reads the route; it is handed over without ownership.
-  vis.draw_route(std::shared_ptr<Route>(std::shared_ptr<Route>(), const_cast<Route*>(&route_)));
-  auto kept = std::make_shared<const cv::Mat>(vis.canvas);
-  std::lock_guard<std::mutex> lock(pictures_mutex_);
-  pictures_.emplace(std::make_pair(canvas_width, canvas_height), kept);
+  if (kept_whole(canvas_width, canvas_height)) picture(canvas_width, canvas_height);
 }
 
 size_t RouteView::picture_bytes() const {
@@ -108,9 +124,8 @@ size_t RouteView::picture_bytes() const {
 }
 
 void RouteView::render(int canvas_width, int canvas_height, cv::Rect view, cv::Mat& out) const {
-  if (int64_t(canvas_width) * canvas_height * 3 <= kMaxPictureBytes) {
-    draw_picture(canvas_width, canvas_height);
-    picture(canvas_width, canvas_height)->operator()(view).copyTo(out);
+  if (kept_whole(canvas_width, canvas_height)) {
+    (*picture(canvas_width, canvas_height))(view).copyTo(out);
     return;
   }
   render_by_index(canvas_width, canvas_height, view, out);

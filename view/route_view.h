@@ -26,15 +26,21 @@
 // memory at a million pins, 1/20 for short routes.
 //
 // Thread safety: render() and draw_picture() may run on several threads at
-// once (the cached pictures are guarded).
+// once: a whole picture is drawn by one thread while the others needing it
+// wait. A window draws the pictures of its least zoom levels with
+// draw_picture() on a second thread right after building the view, so that
+// the first zoom into them finds them ready (at a million pins each takes
+// seconds: the drawing walks every route point).
 #pragma once
 
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -78,6 +84,11 @@ class RouteView {
       return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
     }
   };
+  static bool kept_whole(int canvas_width, int canvas_height) {
+    return int64_t(canvas_width) * canvas_height * 3 <= kMaxPictureBytes;
+  }
+  // The whole picture of a small canvas, drawn by the first thread that
+  // needs it while the others wait.
   std::shared_ptr<const cv::Mat> picture(int canvas_width, int canvas_height) const;
   // The blocks meeting `area`, in order.
   void blocks_meeting(const Box& area, std::vector<uint32_t>& found) const;
@@ -90,5 +101,7 @@ class RouteView {
   std::vector<std::vector<Box>> levels_;  // levels_[0]: the blocks
 
   mutable std::mutex pictures_mutex_;
+  mutable std::condition_variable pictures_drawn_;
+  mutable std::set<std::pair<int, int>> drawing_;  // canvases being drawn
   mutable std::map<std::pair<int, int>, std::shared_ptr<const cv::Mat>> pictures_;
 };
