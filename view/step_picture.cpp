@@ -20,6 +20,13 @@ bool same_points(const Path& a, const Path& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(&a[0], &b[0], a.size() * sizeof(Vertex)) == 0);
 }
 
+bool same_ends(const Path& a, const Path& b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  return a.front().x == b.front().x && a.front().y == b.front().y && a.back().x == b.back().x &&
+         a.back().y == b.back().y;
+}
+
 int floor_div(int64_t a, int b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
 }  // namespace
@@ -67,8 +74,23 @@ void StepPicture::update(const Route& route) {
     set_view(canvas_width_, canvas_height_, view_);
     return;
   }
+  // Solutions of up to compared_points_ points are compared point by point.
+  // Beyond, a route whose point block, length and ends are those of the
+  // last step is taken as unchanged: the solvers replace routes (the rule
+  // solver fills each stage's routes once, the flow solvers rebuild every
+  // route into new blocks) and never rewrite the inside of a route in place.
+  size_t points = 0;
+  for (const Path& p : last_.paths) points += p.size();
+  const bool by_block = points > compared_points_;
+  if (blocks_.size() != route.paths.size()) blocks_.assign(route.paths.size(), nullptr);
   for (size_t id = 0; id < route.paths.size(); ++id) {
-    if (same_points(route.paths[id], last_.paths[id])) continue;
+    const Path& now = route.paths[id];
+    const void* block = now.points().data();
+    const bool unchanged = by_block && block == blocks_[id] && same_ends(now, last_.paths[id])
+                               ? true
+                               : same_points(now, last_.paths[id]);
+    blocks_[id] = block;
+    if (unchanged) continue;
     mark_route(last_.paths[id]);
     remove_route(int64_t(id));
     last_.paths[id] = route.paths[id];

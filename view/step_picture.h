@@ -13,7 +13,14 @@
 // segments in chunks of kChunk, so that chunks far from the marked tiles
 // are passed over without looking at their segments.
 //
-// Cost per step: the points of the routes (compared, a memcmp each), plus
+// Finding the changed routes: point by point (a memcmp per route) for
+// solutions of up to kComparedPoints points; beyond, by route: a route
+// whose point block, length and two ends are unchanged since the last step
+// is taken as unchanged (the solvers never rewrite a route's inside in
+// place: the rule solver fills each stage's routes once, the flow solvers
+// rebuild every route into new blocks), others point by point.
+//
+// Cost per step: the routes compared (see above), plus
 // the tiles of the changed routes, plus the chunks of the routes listed in
 // marked tiles, the segments near marked tiles and the pixels of those
 // tiles.
@@ -29,6 +36,8 @@
 
 class StepPicture {
  public:
+  // `compared_points`: the largest solution compared point by point.
+  explicit StepPicture(size_t compared_points = kComparedPoints) : compared_points_(compared_points) {}
   // The view the window shows: the canvas size of the current zoom level
   // and the crop rectangle. Redraws the whole view.
   void set_view(int canvas_width, int canvas_height, cv::Rect view);
@@ -39,6 +48,9 @@ class StepPicture {
 
   static const int kTile = 4;
   static const int kChunk = 8;
+  // By default, solutions of more points are compared by route: point block, length
+  // and ends (see update()).
+  static const size_t kComparedPoints = size_t(1) << 19;
 
  private:
   struct PixelBox {
@@ -57,6 +69,7 @@ class StepPicture {
   void add_route(int64_t id);
   void remove_route(int64_t id);
 
+  size_t compared_points_;
   int canvas_width_ = 0, canvas_height_ = 0;
   cv::Rect view_;
   cv::Mat picture_;
@@ -76,6 +89,7 @@ class StepPicture {
   uint32_t stamp_ = 0;
   std::vector<int> near_routes_;
   std::vector<uint32_t> route_stamp_;
+  std::vector<const void*> blocks_;  // per route id, its point block at the last step
   drawing::PixelScale scale_{};  // of the last step's grid on the canvas
   int reach_ = 0;                // pixels a line reaches past its end pixels
   std::vector<std::vector<PixelBox>> chunks_;  // per route id, the tiles each chunk of segments reaches

@@ -20,7 +20,9 @@ struct Display {
 // Solves with a step callback that updates one step picture per display
 // and checks every step's picture against the full drawing, cropped.
 int check_steps(std::shared_ptr<Route> solver, int n, int m, const std::vector<Display>& displays) {
-  std::vector<StepPicture> pictures(displays.size());
+  // The last display compares routes by their blocks from the first step.
+  std::vector<StepPicture> pictures;
+  for (size_t d = 0; d < displays.size(); ++d) pictures.emplace_back(d + 1 == displays.size() ? 0 : size_t(1) << 30);
   for (size_t d = 0; d < displays.size(); ++d)
     pictures[d].set_view(displays[d].canvas.width, displays[d].canvas.height, displays[d].view);
   int steps = 0;
