@@ -20,12 +20,6 @@ bool same_points(const Path& a, const Path& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(&a[0], &b[0], a.size() * sizeof(Vertex)) == 0);
 }
 
-bool same_ends(const Path& a, const Path& b) {
-  if (a.size() != b.size()) return false;
-  if (a.empty()) return true;
-  return a.front().x == b.front().x && a.front().y == b.front().y && a.back().x == b.back().x &&
-         a.back().y == b.back().y;
-}
 
 int floor_div(int64_t a, int b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
@@ -48,14 +42,11 @@ void StepPicture::set_view(int canvas_width, int canvas_height, cv::Rect view) {
                           std::min(kTile, view.height - ty * kTile));
       tile_pixels_.push_back(picture_(tile));
     }
-  tile_routes_.assign(marked_.size(), std::vector<int>());
+  tile_routes_.assign(marked_.size(), std::vector<Piece>());
   if (!have_step_) return;
   scale_ = PixelScale::of(canvas_width_, canvas_height_, last_.grid_x, last_.grid_y);
   reach_ = line_reach(scale_);
-  for (int64_t id = 0; id < int64_t(last_.paths.size()); ++id) {
-    index_route(id);
-    add_route(id);
-  }
+  for (int64_t id = 0; id < int64_t(last_.paths.size()); ++id) add_route(id);
   mark({0, 0, tiles_x_ - 1, tiles_y_ - 1});
   redraw_marked();
 }
@@ -70,6 +61,9 @@ void StepPicture::update(const Route& route) {
     last_.grid_x = route.grid_x;
     last_.grid_y = route.grid_y;
     last_.paths = route.paths;
+    points_ = 0;
+    for (const Path& p : last_.paths) points_ += p.size();
+    blocks_.clear();
     have_step_ = true;
     set_view(canvas_width_, canvas_height_, view_);
     return;
@@ -78,25 +72,25 @@ void StepPicture::update(const Route& route) {
   // Beyond, a route whose point block, length and ends are those of the
   // last step is taken as unchanged: the solvers replace routes (the rule
   // solver fills each stage's routes once, the flow solvers rebuild every
-  // route into new blocks) and never rewrite the inside of a route in place.
-  size_t points = 0;
-  for (const Path& p : last_.paths) points += p.size();
-  const bool by_block = points > compared_points_;
+  // route into new blocks) and never rewrite a route in place. Neither the
+  // route's nor the copy's points are then read: at a step that changes a
+  // few routes of many, reading them all would cost more than the drawing.
+  const bool by_block = points_ > compared_points_;
   if (blocks_.size() != route.paths.size()) blocks_.assign(route.paths.size(), nullptr);
   for (size_t id = 0; id < route.paths.size(); ++id) {
     const Path& now = route.paths[id];
     const void* block = now.points().data();
-    const bool unchanged = by_block && block == blocks_[id] && same_ends(now, last_.paths[id])
+    const bool unchanged = by_block && block == blocks_[id] && now.size() == last_.paths[id].size()
                                ? true
                                : same_points(now, last_.paths[id]);
     blocks_[id] = block;
     if (unchanged) continue;
     mark_route(last_.paths[id]);
     remove_route(int64_t(id));
+    points_ += now.size() - last_.paths[id].size();
     last_.paths[id] = route.paths[id];
     mark_route(last_.paths[id]);
     mark_node(int64_t(id));
-    index_route(int64_t(id));
     add_route(int64_t(id));
   }
   redraw_marked();
@@ -145,58 +139,36 @@ void StepPicture::mark_node(int64_t id) {
   mark(t);
 }
 
-bool StepPicture::reaches_marked(const PixelBox& b) const {
-  for (int ty = b.y0; ty <= b.y1; ++ty)
-    for (int tx = b.x0; tx <= b.x1; ++tx)
-      if (marked_[size_t(ty * tiles_x_ + tx)]) return true;
-  return false;
-}
-
-void StepPicture::index_route(int64_t id) {
-  chunks_.resize(last_.paths.size());
-  std::vector<PixelBox>& chunks = chunks_[size_t(id)];
-  chunks.clear();
-  const Path& path = last_.paths[size_t(id)];
-  if (path.size() < 2) return;
-  for (size_t first = 0; first + 1 < path.size(); first += kChunk) {
-    PixelBox box{tiles_x_, tiles_y_, -1, -1};
-    for (size_t k = first; k < std::min(first + kChunk, path.size() - 1); ++k) {
-      const PixelBox t = segment_tiles(path[k], path[k + 1]);
-      if (t.x0 > t.x1 || t.y0 > t.y1) continue;
-      box = {std::min(box.x0, t.x0), std::min(box.y0, t.y0), std::max(box.x1, t.x1), std::max(box.y1, t.y1)};
-    }
-    chunks.push_back(box);
-  }
-}
-
 template <class Visit>
 void StepPicture::for_each_tile_of(int64_t id, Visit visit) {
   const Path& path = last_.paths[size_t(id)];
   if (path.size() < 2) return;
-  // A stamp per call: a tile met again by a later segment is visited once.
-  ++stamp_;
+  // A stamp per chunk: a tile met again by a later segment of the chunk is
+  // visited once.
   for (size_t k = 1; k < path.size(); ++k) {
+    if ((k - 1) % kChunk == 0) ++stamp_;
     const PixelBox t = segment_tiles(path[k - 1], path[k]);
     for (int ty = t.y0; ty <= t.y1; ++ty)
       for (int tx = t.x0; tx <= t.x1; ++tx) {
         const size_t tile = size_t(ty * tiles_x_ + tx);
         if (tile_stamp_[tile] == stamp_) continue;
         tile_stamp_[tile] = stamp_;
-        visit(tile);
+        visit(tile, int((k - 1) / kChunk));
       }
   }
 }
 
 void StepPicture::add_route(int64_t id) {
   if (tile_stamp_.size() != marked_.size()) tile_stamp_.assign(marked_.size(), 0);
-  for_each_tile_of(id, [&](size_t tile) { tile_routes_[tile].push_back(int(id)); });
+  for_each_tile_of(id, [&](size_t tile, int chunk) { tile_routes_[tile].push_back({int(id), chunk}); });
 }
 
 void StepPicture::remove_route(int64_t id) {
   if (tile_stamp_.size() != marked_.size()) tile_stamp_.assign(marked_.size(), 0);
-  for_each_tile_of(id, [&](size_t tile) {
-    std::vector<int>& routes = tile_routes_[tile];
-    routes.erase(std::remove(routes.begin(), routes.end(), int(id)), routes.end());
+  for_each_tile_of(id, [&](size_t tile, int) {
+    std::vector<Piece>& pieces = tile_routes_[tile];
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.id == int(id); }),
+                 pieces.end());
   });
 }
 
@@ -212,36 +184,27 @@ void StepPicture::redraw_marked() {
     const PixelScale s = PixelScale::of(canvas_width_, canvas_height_, last_.grid_x, last_.grid_y);
     const int thickness = s.line_thickness();
     const int64_t ids = drawn_ids(last_);
-    // The routes reaching a marked tile, in node-id order.
-    std::vector<int>& near = near_routes_;
+    // The chunks of routes reaching a marked tile, in drawing order.
+    std::vector<Piece>& near = near_pieces_;
     near.clear();
-    if (route_stamp_.size() != size_t(ids)) route_stamp_.assign(size_t(ids), 0);
-    ++stamp_;
-    for (int t : marked_list_)
-      for (int id : tile_routes_[size_t(t)])
-        if (id < ids && route_stamp_[size_t(id)] != stamp_) {
-          route_stamp_[size_t(id)] = stamp_;
-          near.push_back(id);
-        }
+    for (int t : marked_list_) near.insert(near.end(), tile_routes_[size_t(t)].begin(), tile_routes_[size_t(t)].end());
     std::sort(near.begin(), near.end());
-    for (int id : near) {
-      if (id >= ids || !has_route(last_, id)) continue;
-      const Path& path = last_.paths[size_t(id)];
-      const std::vector<PixelBox>& chunks = chunks_[size_t(id)];
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (const Piece& piece : near) {
+      if (piece.id >= ids || !has_route(last_, piece.id)) continue;
+      const Path& path = last_.paths[size_t(piece.id)];
       const cv::Scalar& colour = route_colour(last_, path);
-      for (size_t c = 0; c < chunks.size(); ++c) {
-        if (chunks[c].x0 > chunks[c].x1 || !reaches_marked(chunks[c])) continue;
-        for (size_t k = c * kChunk; k < std::min((c + 1) * kChunk, path.size() - 1); ++k) {
-          const PixelBox t = segment_tiles(path[k], path[k + 1]);
-          for (int ty = t.y0; ty <= t.y1; ++ty)
-            for (int tx = t.x0; tx <= t.x1; ++tx) {
-              const int tile = ty * tiles_x_ + tx;
-              if (!marked_[size_t(tile)]) continue;
-              CropPainter painter(canvas, tile_crop(tile), tile_pixels_[size_t(tile)]);
-              painter.set_colour(colour);
-              painter.line(s.pixel(path[k].x, path[k].y), s.pixel(path[k + 1].x, path[k + 1].y), thickness);
-            }
-        }
+      const size_t c = size_t(piece.chunk);
+      for (size_t k = c * kChunk; k < std::min((c + 1) * kChunk, path.size() - 1); ++k) {
+        const PixelBox t = segment_tiles(path[k], path[k + 1]);
+        for (int ty = t.y0; ty <= t.y1; ++ty)
+          for (int tx = t.x0; tx <= t.x1; ++tx) {
+            const int tile = ty * tiles_x_ + tx;
+            if (!marked_[size_t(tile)]) continue;
+            CropPainter painter(canvas, tile_crop(tile), tile_pixels_[size_t(tile)]);
+            painter.set_colour(colour);
+            painter.line(s.pixel(path[k].x, path[k].y), s.pixel(path[k + 1].x, path[k + 1].y), thickness);
+          }
       }
     }
     for (int t : marked_list_) {

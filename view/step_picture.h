@@ -8,10 +8,10 @@
 // first, then their points), marks the tiles that their old and new
 // segments and their node squares reach, whitens those tiles and draws into
 // them, clipped to each tile through CropPainter, the segments of the
-// routes listed in them (in node-id order) that reach a marked tile, then
-// the node squares and border dots. Each route keeps the tile boxes of its
-// segments in chunks of kChunk, so that chunks far from the marked tiles
-// are passed over without looking at their segments.
+// route chunks listed in them (in node-id order) that reach a marked tile,
+// then the node squares and border dots. A tile lists chunks of kChunk
+// segments of a route, not whole routes, so that the parts of a long route
+// far from the marked tiles are passed over.
 //
 // Finding the changed routes: point by point (a memcmp per route) for
 // solutions of up to kComparedPoints points; beyond, by route: a route
@@ -20,10 +20,9 @@
 // place: the rule solver fills each stage's routes once, the flow solvers
 // rebuild every route into new blocks), others point by point.
 //
-// Cost per step: the routes compared (see above), plus
-// the tiles of the changed routes, plus the chunks of the routes listed in
-// marked tiles, the segments near marked tiles and the pixels of those
-// tiles.
+// Cost per step: the routes compared (see above), plus the tiles of the
+// changed routes, plus the segments of the chunks listed in marked tiles
+// and the pixels of those tiles.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +59,6 @@ class StepPicture {
   void mark(const PixelBox& b);
   void mark_route(const Path& path);
   void mark_node(int64_t id);
-  bool reaches_marked(const PixelBox& b) const;
-  void index_route(int64_t id);
   void redraw_marked();
   // Calls visit(tile) once for each tile the segments of the route reach.
   template <class Visit>
@@ -84,13 +81,18 @@ class StepPicture {
     void compute(StepCallback) override {}
   } last_;
   bool have_step_ = false;
-  std::vector<std::vector<int>> tile_routes_;  // per tile, the routes reaching it
+  // A chunk of kChunk segments of one route.
+  struct Piece {
+    int id, chunk;
+    bool operator<(const Piece& o) const { return id != o.id ? id < o.id : chunk < o.chunk; }
+    bool operator==(const Piece& o) const { return id == o.id && chunk == o.chunk; }
+  };
+  std::vector<std::vector<Piece>> tile_routes_;  // per tile, the chunks reaching it
   std::vector<uint32_t> tile_stamp_;
   uint32_t stamp_ = 0;
-  std::vector<int> near_routes_;
-  std::vector<uint32_t> route_stamp_;
+  std::vector<Piece> near_pieces_;
+  size_t points_ = 0;  // points of the last step's routes
   std::vector<const void*> blocks_;  // per route id, its point block at the last step
   drawing::PixelScale scale_{};  // of the last step's grid on the canvas
   int reach_ = 0;                // pixels a line reaches past its end pixels
-  std::vector<std::vector<PixelBox>> chunks_;  // per route id, the tiles each chunk of segments reaches
 };
