@@ -160,6 +160,9 @@ void StepPicture::for_each_tile_of(int64_t id, Visit visit) {
 
 void StepPicture::add_route(int64_t id) {
   if (tile_stamp_.size() != marked_.size()) tile_stamp_.assign(marked_.size(), 0);
+  if (piece_stamps_.size() != last_.paths.size()) piece_stamps_.resize(last_.paths.size());
+  const size_t segments = last_.paths[size_t(id)].size();
+  piece_stamps_[size_t(id)].assign(segments > 1 ? (segments - 2) / kChunk + 1 : 0, 0);
   for_each_tile_of(id, [&](size_t tile, int chunk) { tile_routes_[tile].push_back({int(id), chunk}); });
 }
 
@@ -187,9 +190,16 @@ void StepPicture::redraw_marked() {
     // The chunks of routes reaching a marked tile, in drawing order.
     std::vector<Piece>& near = near_pieces_;
     near.clear();
-    for (int t : marked_list_) near.insert(near.end(), tile_routes_[size_t(t)].begin(), tile_routes_[size_t(t)].end());
+    // Each chunk once (a stamp per chunk), then sorted.
+    ++stamp_;
+    for (int t : marked_list_)
+      for (const Piece& p : tile_routes_[size_t(t)]) {
+        std::vector<uint32_t>& stamps = piece_stamps_[size_t(p.id)];
+        if (stamps[size_t(p.chunk)] == stamp_) continue;
+        stamps[size_t(p.chunk)] = stamp_;
+        near.push_back(p);
+      }
     std::sort(near.begin(), near.end());
-    near.erase(std::unique(near.begin(), near.end()), near.end());
     for (const Piece& piece : near) {
       if (piece.id >= ids || !has_route(last_, piece.id)) continue;
       const Path& path = last_.paths[size_t(piece.id)];

@@ -91,6 +91,7 @@ class StepPicture {
   std::vector<uint32_t> tile_stamp_;
   uint32_t stamp_ = 0;
   std::vector<Piece> near_pieces_;
+  std::vector<std::vector<uint32_t>> piece_stamps_;  // per route, per chunk: the last redraw that took it
   size_t points_ = 0;  // points of the last step's routes
   std::vector<const void*> blocks_;  // per route id, its point block at the last step
   drawing::PixelScale scale_{};  // of the last step's grid on the canvas
