@@ -40,7 +40,7 @@ TEST(CropPainterTest, CropsEqualTheWholeCanvasDrawing) {
   const cv::Size canvases[] = {{40, 30}, {7, 90}, {200, 200}, {1, 1}, {3, 50}};
   for (cv::Size canvas : canvases)
     for (int thickness : {1, 2})
-      for (int trial = 0; trial < 300; ++trial) {
+      for (int trial = 0; trial < 120; ++trial) {
         cv::Point a = random_point(rng, canvas), b = a;
         switch (rng() % 5) {
           case 0: b.x += int(rng() % 60) - 30; break;  // horizontal

@@ -97,7 +97,10 @@ void StepPicture::update(const Route& route) {
 }
 
 StepPicture::PixelBox StepPicture::segment_tiles(const Vertex& p, const Vertex& q) const {
-  const cv::Point a = scale_.pixel(p.x, p.y), b = scale_.pixel(q.x, q.y);
+  return pixel_tiles(scale_.pixel(p.x, p.y), scale_.pixel(q.x, q.y));
+}
+
+StepPicture::PixelBox StepPicture::pixel_tiles(cv::Point a, cv::Point b) const {
   PixelBox t{floor_div(int64_t(std::min(a.x, b.x)) - reach_ - view_.x, kTile),
              floor_div(int64_t(std::min(a.y, b.y)) - reach_ - view_.y, kTile),
              floor_div(int64_t(std::max(a.x, b.x)) + reach_ - view_.x, kTile),
@@ -205,16 +208,27 @@ void StepPicture::redraw_marked() {
       const Path& path = last_.paths[size_t(piece.id)];
       const cv::Scalar& colour = route_colour(last_, path);
       const size_t c = size_t(piece.chunk);
+      cv::Point from = s.pixel(path[c * kChunk].x, path[c * kChunk].y);
+      cv::Point last_from(-1, -1), last_to(-1, -1);  // nothing drawn yet
       for (size_t k = c * kChunk; k < std::min((c + 1) * kChunk, path.size() - 1); ++k) {
-        const PixelBox t = segment_tiles(path[k], path[k + 1]);
-        for (int ty = t.y0; ty <= t.y1; ++ty)
-          for (int tx = t.x0; tx <= t.x1; ++tx) {
-            const int tile = ty * tiles_x_ + tx;
-            if (!marked_[size_t(tile)]) continue;
-            CropPainter painter(canvas, tile_crop(tile), tile_pixels_[size_t(tile)]);
-            painter.set_colour(colour);
-            painter.line(s.pixel(path[k].x, path[k].y), s.pixel(path[k + 1].x, path[k + 1].y), thickness);
-          }
+        const cv::Point to = s.pixel(path[k + 1].x, path[k + 1].y);
+        // A segment on the very pixels of the one before it (where cells
+        // are far below a pixel, most are) sets nothing new.
+        const bool repeat = (from == last_from && to == last_to) || (from == to && to == last_to);
+        if (!repeat) {
+          const PixelBox t = pixel_tiles(from, to);
+          for (int ty = t.y0; ty <= t.y1; ++ty)
+            for (int tx = t.x0; tx <= t.x1; ++tx) {
+              const int tile = ty * tiles_x_ + tx;
+              if (!marked_[size_t(tile)]) continue;
+              CropPainter painter(canvas, tile_crop(tile), tile_pixels_[size_t(tile)]);
+              painter.set_colour(colour);
+              painter.line(from, to, thickness);
+            }
+          last_from = from;
+          last_to = to;
+        }
+        from = to;
       }
     }
     for (int t : marked_list_) {

@@ -56,6 +56,7 @@ class StepPicture {
     int x0, y0, x1, y1;  // tile coordinates, inclusive; x0 > x1 when off the view
   };
   PixelBox segment_tiles(const Vertex& p, const Vertex& q) const;
+  PixelBox pixel_tiles(cv::Point a, cv::Point b) const;
   void mark(const PixelBox& b);
   void mark_route(const Path& path);
   void mark_node(int64_t id);
