@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -32,6 +33,12 @@
 namespace {
 
 const int kWindow = 650;
+
+double thread_cpu_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 // The routes' own memory: the path objects and their point blocks (with
 // the allocator's 16-byte header per block).
@@ -111,7 +118,7 @@ void render_args(benchmark::internal::Benchmark* b) {
 
 void BM_Step(benchmark::State& state) {
   const int n = int(state.range(0));
-  double update_s = 0;
+  double update_s = 0, update_cpu_s = 0;
   int steps = 0;
   for (auto _ : state) {
     std::FILE* saved = stdout;
@@ -123,10 +130,13 @@ void BM_Step(benchmark::State& state) {
     picture.set_view(int(c.width), int(c.height), cv::Rect(0, 0, int(c.width), int(c.height)));
     steps = 0;
     update_s = 0;
+    update_cpu_s = 0;
     solver->compute([&](const Route* route) {
       auto started = std::chrono::steady_clock::now();
+      const double cpu_started = thread_cpu_seconds();
       picture.update(*route);
       update_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      update_cpu_s += thread_cpu_seconds() - cpu_started;
       ++steps;
     });
     std::fclose(stdout);
@@ -135,6 +145,9 @@ void BM_Step(benchmark::State& state) {
   state.counters["steps"] = steps;
   state.counters["updates_s"] = update_s;
   state.counters["per_step_ms"] = 1000 * update_s / std::max(steps, 1);
+  // CPU time of this thread: what the updates cost on a machine shared
+  // with other work.
+  state.counters["updates_cpu_s"] = update_cpu_s;
 }
 
 }  // namespace
