@@ -149,7 +149,7 @@ void StepPicture::for_each_tile_of(int64_t id, Visit visit) {
   // A stamp per chunk: a tile met again by a later segment of the chunk is
   // visited once.
   for (size_t k = 1; k < path.size(); ++k) {
-    if ((k - 1) % kChunk == 0) ++stamp_;
+    if ((k - 1) % kChunk == 0) next_stamp();
     const PixelBox t = segment_tiles(path[k - 1], path[k]);
     for (int ty = t.y0; ty <= t.y1; ++ty)
       for (int tx = t.x0; tx <= t.x1; ++tx) {
@@ -159,6 +159,16 @@ void StepPicture::for_each_tile_of(int64_t id, Visit visit) {
         visit(tile, int((k - 1) / kChunk));
       }
   }
+}
+
+uint32_t StepPicture::next_stamp() {
+  if (++stamp_ == 0) {
+    // Wrapped: old stamps could equal new ones.
+    std::fill(tile_stamp_.begin(), tile_stamp_.end(), 0);
+    for (std::vector<uint32_t>& stamps : piece_stamps_) std::fill(stamps.begin(), stamps.end(), 0);
+    stamp_ = 1;
+  }
+  return stamp_;
 }
 
 void StepPicture::add_route(int64_t id) {
@@ -194,7 +204,7 @@ void StepPicture::redraw_marked() {
     std::vector<Piece>& near = near_pieces_;
     near.clear();
     // Each chunk once (a stamp per chunk), then sorted.
-    ++stamp_;
+    next_stamp();
     for (int t : marked_list_)
       for (const Piece& p : tile_routes_[size_t(t)]) {
         std::vector<uint32_t>& stamps = piece_stamps_[size_t(p.id)];

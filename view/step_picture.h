@@ -4,19 +4,20 @@
 // drawing of the new step.
 //
 // The view is cut into tiles of kTile x kTile pixels, and each tile keeps
-// the list of routes that reach it. A step finds the changed routes (length
+// the list of route chunks (kChunk segments of one route) that reach it. A step finds the changed routes (length
 // first, then their points), marks the tiles that their old and new
 // segments and their node squares reach, whitens those tiles and draws into
 // them, clipped to each tile through CropPainter, the segments of the
 // route chunks listed in them (in node-id order) that reach a marked tile,
-// then the node squares and border dots. A tile lists chunks of kChunk
-// segments of a route, not whole routes, so that the parts of a long route
-// far from the marked tiles are passed over.
+// then the node squares and border dots. A tile lists chunks, not whole
+// routes, so that the parts of a long route far from the marked tiles are
+// passed over; a segment on the very pixels of the one before it is
+// skipped (it would set the same pixels to the same colour).
 //
 // Finding the changed routes: point by point (a memcmp per route) for
 // solutions of up to kComparedPoints points; beyond, by route: a route
-// whose point block, length and two ends are unchanged since the last step
-// is taken as unchanged (the solvers never rewrite a route's inside in
+// whose point block (the address of its points) and length are unchanged
+// since the last step is taken as unchanged, without reading its points (the solvers never rewrite a route's inside in
 // place: the rule solver fills each stage's routes once, the flow solvers
 // rebuild every route into new blocks), others point by point.
 //
@@ -47,8 +48,8 @@ class StepPicture {
 
   static const int kTile = 4;
   static const int kChunk = 8;
-  // By default, solutions of more points are compared by route: point block, length
-  // and ends (see update()).
+  // By default, solutions of more points are compared by route: point
+  // block and length (see above).
   static const size_t kComparedPoints = size_t(1) << 19;
 
  private:
@@ -61,11 +62,14 @@ class StepPicture {
   void mark_route(const Path& path);
   void mark_node(int64_t id);
   void redraw_marked();
-  // Calls visit(tile) once for each tile the segments of the route reach.
+  // Calls visit(tile, chunk) once for each tile the segments of each chunk
+  // of the route reach.
   template <class Visit>
   void for_each_tile_of(int64_t id, Visit visit);
   void add_route(int64_t id);
   void remove_route(int64_t id);
+  // A stamp value not in use in tile_stamp_ or piece_stamps_.
+  uint32_t next_stamp();
 
   size_t compared_points_;
   int canvas_width_ = 0, canvas_height_ = 0;
