@@ -98,8 +98,10 @@ void CropPainter::thick_line(cv::Point a, cv::Point b) {
   } else if (a != b) {
     // The library's thick line: a polygon one pixel (in fixed point) to
     // each side of the line.
-    const int64_t p0x = int64_t(a.x) << kShift, p0y = int64_t(a.y) << kShift;
-    const int64_t p1x = int64_t(b.x) << kShift, p1y = int64_t(b.y) << kShift;
+    // Multiplied, not shifted: the library's shift of a negative value, in
+    // a form defined in C++17.
+    const int64_t p0x = int64_t(a.x) * kOne, p0y = int64_t(a.y) * kOne;
+    const int64_t p1x = int64_t(b.x) * kOne, p1y = int64_t(b.y) * kOne;
     const double dx = double(p0x - p1x) / double(kOne), dy = double(p1y - p0y) / double(kOne);
     const double r = double(kOne) / std::sqrt(dx * dx + dy * dy);
     const int64_t dpx = cvRound(dy * r), dpy = cvRound(dx * r);
@@ -133,11 +135,11 @@ void CropPainter::fixed_line(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
   if (x_major) {
     dy = (dy ^ j) - j;
     if (j) std::swap(p1, p2);
-    step = (dy << kShift) / (ax_ | 1);
+    step = (dy * kOne) / (ax_ | 1);
   } else {
     dx = (dx ^ i) - i;
     if (i) std::swap(p1, p2);
-    step = (dx << kShift) / (ay_ | 1);
+    step = (dx * kOne) / (ay_ | 1);
   }
   const int64_t count = x_major ? (p2.x - p1.x) >> kShift : (p2.y - p1.y) >> kShift;
   p1.x += kOne >> 1;

@@ -61,7 +61,7 @@ class RouteView {
   size_t memory_bytes() const;
 
   // Canvases of at most this many bytes are drawn whole once and cropped.
-  static const int64_t kMaxPictureBytes = int64_t(96) << 20;
+  static constexpr int64_t kMaxPictureBytes = int64_t(96) << 20;
   // Draws and keeps the whole picture of a small canvas now (for example
   // on a second thread, ahead of the first render that needs it); does
   // nothing for larger canvases or when it is kept already.
@@ -73,8 +73,8 @@ class RouteView {
   // tests and benchmarks).
   void render_by_index(int canvas_width, int canvas_height, cv::Rect view, cv::Mat& out) const;
 
-  static const int kBlockSegments = 64;
-  static const int kFanOut = 16;
+  static constexpr int kBlockSegments = 64;
+  static constexpr int kFanOut = 16;
 
  private:
   struct Box {

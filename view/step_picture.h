@@ -46,11 +46,11 @@ class StepPicture {
   void update(const Route& route);
   const cv::Mat& picture() const { return picture_; }  // view.width x view.height, CV_8UC3
 
-  static const int kTile = 4;
-  static const int kChunk = 8;
+  static constexpr int kTile = 4;
+  static constexpr int kChunk = 8;
   // By default, solutions of more points are compared by route: point
   // block and length (see above).
-  static const size_t kComparedPoints = size_t(1) << 19;
+  static constexpr size_t kComparedPoints = size_t(1) << 19;
 
  private:
   struct PixelBox {
