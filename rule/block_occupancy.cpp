@@ -44,11 +44,30 @@ uint64_t* const kSharedFull = const_cast<uint64_t*>(kFullTile.words);
 
 // Tiles listed before a sweep: enough that a sweep finds most of them full
 // or still being written, few enough that full tiles go back soon.
-constexpr size_t kSweepTiles = 4096;
+constexpr size_t kSweepTiles = 16384;
 
 }  // namespace
 
-BlockOccupancy::~BlockOccupancy() = default;
+void BlockOccupancy::map_table(size_t tiles) {
+  unmap_table();
+  const size_t huge = size_t(2) << 20;
+  const size_t bytes = (tiles * (sizeof(uint64_t*) + 1) + huge - 1) / huge * huge;
+  void* mem = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mem == MAP_FAILED) throw std::bad_alloc();
+  madvise(mem, bytes, MADV_HUGEPAGE);
+  tiles_ = static_cast<uint64_t**>(mem);
+  state_ = reinterpret_cast<uint8_t*>(tiles_ + tiles);  // zero: kEmpty
+  std::fill(tiles_, tiles_ + tiles, kSharedEmpty);
+  table_capacity_ = tiles;
+  table_bytes_ = bytes;
+}
+
+void BlockOccupancy::unmap_table() {
+  if (tiles_) munmap(tiles_, table_bytes_);
+  tiles_ = nullptr;
+  state_ = nullptr;
+  tile_count_ = table_capacity_ = table_bytes_ = 0;
+}
 
 void BlockOccupancy::reset(int rows, int words) {
   ++changes_;
@@ -62,18 +81,17 @@ void BlockOccupancy::reset(int rows, int words) {
   width_ = std::max(rows, 0);
   height_ = std::max(words, 0) * 32;
   tiles_y_ = (height_ + 63) >> 6;
-  // Every entry is kEmpty now, so the table is only resized.
+  // Every entry is kEmpty now, so the table only grows when needed.
   size_t tiles = size_t((width_ + 63) >> 6) * size_t(tiles_y_);
-  tiles_.resize(tiles, kSharedEmpty);
-  state_.resize(tiles, kEmpty);
+  if (tiles > table_capacity_) map_table(tiles);
+  tile_count_ = tiles;
 }
 
 void BlockOccupancy::release() {
   ++changes_;
   pool_.release();
   width_ = height_ = tiles_y_ = 0;
-  std::vector<uint64_t*>().swap(tiles_);
-  std::vector<uint8_t>().swap(state_);
+  unmap_table();
   std::vector<uint32_t>().swap(used_list_);
   std::vector<uint32_t>().swap(sweep_list_);
 }
@@ -94,9 +112,9 @@ uint64_t* BlockOccupancy::writable_slow(size_t tile) {
 void BlockOccupancy::sweep() {
   for (uint32_t tile : sweep_list_) {
     const uint64_t* w = tiles_[tile];
-    uint64_t all = ~uint64_t(0);
-    for (size_t i = 0; i < TilePool::kTileWords; ++i) all &= w[i];
-    if (all == ~uint64_t(0)) {
+    size_t i = 0;
+    while (i < TilePool::kTileWords && w[i] == ~uint64_t(0)) ++i;
+    if (i == TilePool::kTileWords) {
       pool_.give(tiles_[tile]);
       tiles_[tile] = kSharedFull;
       state_[tile] = kFull;
@@ -150,17 +168,21 @@ void BlockOccupancy::claim_column(int x, int lo, int hi) {
 }
 
 // Tile by tile: the storage of each tile the line crosses is asked for
-// once, and a full tile is passed over.
+// once, and a full tile is passed over. Inside a tile the line's words
+// are 8 apart (a row) or adjacent (a column); only the first and the last
+// block need a partial mask.
 inline void BlockOccupancy::set_row(int y, int lo, int hi) {
   const int row = (y & 7) << 3;
   for (int x = lo; x <= hi;) {
     const int last = std::min(hi, x | 63);
     if (uint64_t* t = writable(tile_of(x, y))) {
-      size_t w = word_in_tile(x, y);
-      for (int xb = x >> 3; xb <= last >> 3; ++xb, w += 8) {
-        const int from = std::max(x, xb << 3) & 7, to = std::min(last, (xb << 3) | 7) & 7;
-        t[w] |= uint64_t((0xFFu << from) & (0xFFu >> (7 - to))) << row;
+      uint64_t* w = t + word_in_tile(x, y);
+      uint64_t lane = uint64_t((0xFFu << (x & 7)) & 0xFF) << row;
+      for (int xb = x >> 3, end = last >> 3; xb < end; ++xb, w += 8) {
+        *w |= lane;
+        lane = uint64_t(0xFF) << row;
       }
+      *w |= lane & (uint64_t(0xFFu >> (7 - (last & 7))) << row);
     }
     x = last + 1;
   }
@@ -171,11 +193,13 @@ inline void BlockOccupancy::set_column(int x, int lo, int hi) {
   for (int y = lo; y <= hi;) {
     const int last = std::min(hi, y | 63);
     if (uint64_t* t = writable(tile_of(x, y))) {
-      size_t w = word_in_tile(x, y);
-      for (int yb = y >> 3; yb <= last >> 3; ++yb, ++w) {
-        const int from = std::max(y, yb << 3) & 7, to = std::min(last, (yb << 3) | 7) & 7;
-        t[w] |= column & (~uint64_t(0) << (from << 3)) & (~uint64_t(0) >> ((7 - to) << 3));
+      uint64_t* w = t + word_in_tile(x, y);
+      uint64_t mask = column & (~uint64_t(0) << ((y & 7) << 3));
+      for (int yb = y >> 3, end = last >> 3; yb < end; ++yb, ++w) {
+        *w |= mask;
+        mask = column;
       }
+      *w |= mask & (~uint64_t(0) >> ((7 - (last & 7)) << 3));
     }
     y = last + 1;
   }

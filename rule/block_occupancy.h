@@ -39,7 +39,7 @@
 class BlockOccupancy final : public Occupancy {
  public:
   BlockOccupancy() = default;
-  ~BlockOccupancy() override;
+  ~BlockOccupancy() override { unmap_table(); }
   BlockOccupancy(const BlockOccupancy&) = delete;
   BlockOccupancy& operator=(const BlockOccupancy&) = delete;
 
@@ -64,7 +64,7 @@ class BlockOccupancy final : public Occupancy {
   // Tiles with storage of their own now and at most since the last release.
   size_t tiles_held() const { return pool_.held(); }
   size_t peak_tiles_held() const { return pool_.peak_held(); }
-  size_t tiles() const { return tiles_.size(); }
+  size_t tiles() const { return tile_count_; }
   // Whether the tile of (x, y) points at a shared tile (holds no storage).
   bool tile_is_shared(int x, int y) const;
   // Runs the sweep now rather than when enough tiles are listed.
@@ -117,8 +117,14 @@ class BlockOccupancy final : public Occupancy {
   int64_t lateral_run(Vertex p, const WalkPlan& s, const NodeProbe& nodes, bool& at_node) const;
   int64_t inward_run(Vertex p, const WalkPlan& s, const NodeProbe& nodes, bool& at_node) const;
 
-  std::vector<uint64_t*> tiles_;  // per tile: own storage or a shared tile
-  std::vector<uint8_t> state_;     // TileState per tile
+  // The tile table, in one mapping with huge pages (as the tiles, it is
+  // read at every tile a walk enters): per tile its storage or a shared
+  // tile, then per tile its TileState. Entries beyond tile_count_ are kEmpty.
+  uint64_t** tiles_ = nullptr;
+  uint8_t* state_ = nullptr;
+  size_t tile_count_ = 0, table_capacity_ = 0, table_bytes_ = 0;
+  void map_table(size_t tiles);
+  void unmap_table();
   std::vector<uint32_t> used_list_;
   std::vector<uint32_t> sweep_list_;
   TilePool pool_;
