@@ -138,6 +138,9 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   // Whether routing side by side at interval k fits in memory.
   bool side_by_side_fits(int64_t k) const;
   std::vector<int> routed_after_first_two() const;
+  // After SideBySideOutOfMemory: frees the speculation's frames and this
+  // one's, and routes on one thread from now on.
+  void drop_side_by_side();
 
   void compute_direct();
   void collect_paths(const StepCallback& step);
