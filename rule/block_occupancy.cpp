@@ -42,9 +42,10 @@ const SharedTile kFullTile = [] {
 uint64_t* const kSharedEmpty = const_cast<uint64_t*>(kEmptyTile.words);
 uint64_t* const kSharedFull = const_cast<uint64_t*>(kFullTile.words);
 
-// Tiles listed before a sweep: enough that a sweep finds most of them full
-// or still being written, few enough that full tiles go back soon.
-constexpr size_t kSweepTiles = 16384;
+// Tiles listed before a sweep: an eighth of the frame, at least 16 and at
+// most 16384 - enough that a sweep finds most of them full or still being
+// written, few enough that full tiles go back soon.
+size_t sweep_batch(size_t tiles) { return std::min<size_t>(std::max<size_t>(tiles / 8, 16), 16384); }
 
 }  // namespace
 
@@ -99,7 +100,7 @@ void BlockOccupancy::release() {
 uint64_t* BlockOccupancy::writable_slow(size_t tile) {
   const uint8_t state = state_[tile];
   if (state == kFull) return nullptr;
-  if (sweep_list_.size() >= kSweepTiles) sweep();
+  if (sweep_list_.size() >= sweep_batch(tile_count_)) sweep();
   if (state == kEmpty) {
     tiles_[tile] = pool_.take();
     used_list_.push_back(uint32_t(tile));

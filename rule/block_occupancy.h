@@ -9,8 +9,8 @@
 // (read only, shared by every frame), so a read is one table lookup and no
 // test. A write asks for the tile's storage first (writable()): an empty
 // tile gets a zeroed one from the pool, a full tile needs no write at all.
-// Tiles written since the last sweep are listed; every kSweepTiles new
-// entries the sweep swaps those that have filled up for the shared full tile
+// Tiles written since the last sweep are listed; every so many new
+// entries (sweep_batch) the sweep swaps those that have filled up for the shared full tile
 // and gives their storage back, so the frame holds about as many tiles as
 // are mixed at once (a walk leaves tiles full behind it).
 //
