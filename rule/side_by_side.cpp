@@ -267,16 +267,25 @@ std::vector<int> RouteRuleBasedImpl::routed_after_first_two() const {
   return later;
 }
 
-bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) const {
+bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) {
   // A frame per thread, and the routes of the two quadrants being routed:
   // half the nodes, about 0.45 * min(n, m) corner points each on large
-  // arrays; within three quarters of the memory, leaving room for the rest.
+  // arrays; within what this process may still take.
   const int64_t nx = node_x, ny = node_y, hx = (nx + 1) >> 1, hy = (ny + 1) >> 1;
   const int64_t rows = k * (hx + 2) + 5, words = ((hy + 2) * k) / 32 + 5;
   const int64_t frames = std::min<int64_t>(threads_, 3) * occ_->frame_bytes(rows, words);
   const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
   const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * int64_t(sizeof(Vertex)));
-  return frames + routes <= available_memory_bytes();
+  const int64_t budget = available_memory_bytes();
+  if (frames + routes <= budget) return true;
+  if (!one_thread_noted_) {
+    std::fprintf(stderr,
+                 "rule-based backend: routing on one thread: side by side needs about %.1f GiB, "
+                 "%.1f GiB can be had\n",
+                 double(frames + routes) / (1 << 30), double(budget) / (1 << 30));
+    one_thread_noted_ = true;
+  }
+  return false;
 }
 
 // Out of memory while setting up the speculation: as when quadrant 0 runs

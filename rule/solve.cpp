@@ -35,6 +35,9 @@ bool RouteRuleBasedImpl::getans() {
 }
 
 void RouteRuleBasedImpl::drop_side_by_side() {
+  std::fputs("rule-based backend: out of memory for a second routing frame: routing on one thread\n",
+             stderr);
+  one_thread_noted_ = true;
   spare_quadrants_.clear();
   occ_->release();
   threads_ = 1;  // the memory for a second frame is not there
