@@ -132,11 +132,12 @@ bool BlockOccupancy::tile_is_shared(int x, int y) const {
   return t == kSharedEmpty || t == kSharedFull;
 }
 
-// The table and about a quarter of the tiles with storage of their own:
-// the share of mixed tiles at the peak of a large solve stays below that.
+// The table and three eighths of the tiles with storage of their own: at
+// the peak of a 600 x 600 solve 36 % of the tiles are mixed (or full and
+// not yet swept), fewer on larger arrays.
 int64_t BlockOccupancy::frame_bytes(int64_t rows, int64_t words) const {
   int64_t tiles = ((rows + 63) >> 6) * ((words * 32 + 63) >> 6);
-  return tiles * (sizeof(uint64_t*) + 1) + tiles / 4 * 512;
+  return tiles * int64_t(sizeof(uint64_t*) + 1) + tiles / 8 * 3 * 512;
 }
 
 bool BlockOccupancy::is_free(int x, int y) const {
