@@ -28,70 +28,131 @@ inline Vertex step(Vertex p, Vertex d, int64_t t) {
   return Vertex(int32_t(p.x + d.x * t), int32_t(p.y + d.y * t));
 }
 
+
+// The tiles every frame shares, read only (a stray write would fault).
+struct alignas(64) SharedTile {
+  uint64_t words[TilePool::kTileWords];
+};
+const SharedTile kEmptyTile = {};
+const SharedTile kFullTile = [] {
+  SharedTile t{};
+  for (uint64_t& w : t.words) w = ~uint64_t(0);
+  return t;
+}();
+uint64_t* const kSharedEmpty = const_cast<uint64_t*>(kEmptyTile.words);
+uint64_t* const kSharedFull = const_cast<uint64_t*>(kFullTile.words);
+
+// Tiles listed before a sweep: an eighth of the frame, at least 16 and at
+// most 16384 - enough that a sweep finds most of them full or still being
+// written, few enough that full tiles go back soon.
+size_t sweep_batch(size_t tiles) { return std::min<size_t>(std::max<size_t>(tiles / 8, 16), 16384); }
+
 }  // namespace
 
-BlockOccupancy::~BlockOccupancy() { unmap(); }
+void BlockOccupancy::map_table(size_t tiles) {
+  unmap_table();
+  const size_t huge = size_t(2) << 20;
+  const size_t bytes = (tiles * (sizeof(uint64_t*) + 1) + huge - 1) / huge * huge;
+  void* mem = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mem == MAP_FAILED) throw std::bad_alloc();
+  madvise(mem, bytes, MADV_HUGEPAGE);
+  tiles_ = static_cast<uint64_t**>(mem);
+  state_ = reinterpret_cast<uint8_t*>(tiles_ + tiles);  // zero: kEmpty
+  std::fill(tiles_, tiles_ + tiles, kSharedEmpty);
+  table_capacity_ = tiles;
+  table_bytes_ = bytes;
+}
 
-void BlockOccupancy::unmap() {
-  if (words_) munmap(words_, mapped_bytes_);
-  words_ = nullptr;
-  mapped_bytes_ = 0;
-  capacity_tiles_ = 0;
+void BlockOccupancy::unmap_table() {
+  if (tiles_) munmap(tiles_, table_bytes_);
+  tiles_ = nullptr;
+  state_ = nullptr;
+  tile_count_ = table_capacity_ = table_bytes_ = 0;
 }
 
 void BlockOccupancy::reset(int rows, int words) {
   ++changes_;
-  for (uint32_t tile : dirty_list_) {
-    std::memset(words_ + (size_t(tile) << 6), 0, 64 * sizeof(uint64_t));
-    dirty_[tile] = 0;
+  for (uint32_t tile : used_list_) {
+    if (state_[tile] != kFull) pool_.give(tiles_[tile]);
+    tiles_[tile] = kSharedEmpty;
+    state_[tile] = kEmpty;
   }
-  dirty_list_.clear();
+  used_list_.clear();
+  sweep_list_.clear();
   width_ = std::max(rows, 0);
   height_ = std::max(words, 0) * 32;
   tiles_y_ = (height_ + 63) >> 6;
+  // Every entry is kEmpty now, so the table only grows when needed.
   size_t tiles = size_t((width_ + 63) >> 6) * size_t(tiles_y_);
-  if (tiles > capacity_tiles_) {
-    unmap();
-    const size_t huge = size_t(2) << 20;
-    size_t bytes = (tiles * 64 * sizeof(uint64_t) + huge - 1) / huge * huge;
-    void* mem = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mem == MAP_FAILED) throw std::bad_alloc();
-    madvise(mem, bytes, MADV_HUGEPAGE);
-    words_ = static_cast<uint64_t*>(mem);
-    mapped_bytes_ = bytes;
-    capacity_tiles_ = tiles;
-  }
-  dirty_.assign(std::max(tiles, dirty_.size()), 0);
+  if (tiles > table_capacity_) map_table(tiles);
+  tile_count_ = tiles;
 }
 
 void BlockOccupancy::release() {
   ++changes_;
-  unmap();
+  pool_.release();
   width_ = height_ = tiles_y_ = 0;
-  std::vector<uint8_t>().swap(dirty_);
-  std::vector<uint32_t>().swap(dirty_list_);
+  unmap_table();
+  std::vector<uint32_t>().swap(used_list_);
+  std::vector<uint32_t>().swap(sweep_list_);
 }
 
+uint64_t* BlockOccupancy::writable_slow(size_t tile) {
+  const uint8_t state = state_[tile];
+  if (state == kFull) return nullptr;
+  if (sweep_list_.size() >= sweep_batch(tile_count_)) sweep();
+  if (state == kEmpty) {
+    tiles_[tile] = pool_.take();
+    used_list_.push_back(uint32_t(tile));
+  }
+  state_[tile] = kQueued;
+  sweep_list_.push_back(uint32_t(tile));
+  return tiles_[tile];
+}
+
+void BlockOccupancy::sweep() {
+  for (uint32_t tile : sweep_list_) {
+    const uint64_t* w = tiles_[tile];
+    size_t i = 0;
+    while (i < TilePool::kTileWords && w[i] == ~uint64_t(0)) ++i;
+    if (i == TilePool::kTileWords) {
+      pool_.give(tiles_[tile]);
+      tiles_[tile] = kSharedFull;
+      state_[tile] = kFull;
+    } else {
+      state_[tile] = kMixed;
+    }
+  }
+  sweep_list_.clear();
+}
+
+bool BlockOccupancy::tile_is_shared(int x, int y) const {
+  if (!inside(x, y)) return true;
+  const uint64_t* t = tiles_[tile_of(x, y)];
+  return t == kSharedEmpty || t == kSharedFull;
+}
+
+// The table and three eighths of the tiles with storage of their own: at
+// the peak of a 600 x 600 solve 36 % of the tiles are mixed (or full and
+// not yet swept), fewer on larger arrays.
 int64_t BlockOccupancy::frame_bytes(int64_t rows, int64_t words) const {
   int64_t tiles = ((rows + 63) >> 6) * ((words * 32 + 63) >> 6);
-  return tiles * (512 + 1);
+  return tiles * int64_t(sizeof(uint64_t*) + 1) + tiles / 8 * 3 * 512;
 }
 
 bool BlockOccupancy::is_free(int x, int y) const {
   if (!inside(x, y)) return false;
-  return !((words_[word_index(x, y)] >> (((y & 7) << 3) | (x & 7))) & 1);
+  return !((word_at(x, y) >> (((y & 7) << 3) | (x & 7))) & 1);
 }
 
 void BlockOccupancy::claim(int x, int y) {
   ++changes_;
   if (!inside(x, y)) return;
-  words_[word_index(x, y)] |= uint64_t(1) << (((y & 7) << 3) | (x & 7));
-  touch(tile_of(x, y));
+  if (uint64_t* t = writable(tile_of(x, y)))
+    t[word_in_tile(x, y)] |= uint64_t(1) << (((y & 7) << 3) | (x & 7));
 }
 
-// Claims block by block. The index of the next word follows from the last
-// one (the neighbouring block of the tile, or the same block position in the
-// neighbouring tile); a tile is marked dirty when the line enters it.
+// Claims clipped to the frame, counting a change either way.
 void BlockOccupancy::claim_row(int y, int lo, int hi) {
   ++changes_;
   if (y < 0 || y >= height_) return;
@@ -108,41 +169,42 @@ void BlockOccupancy::claim_column(int x, int lo, int hi) {
   if (lo <= hi) set_column(x, lo, hi);
 }
 
+// Tile by tile: the storage of each tile the line crosses is asked for
+// once, and a full tile is passed over. Inside a tile the line's words
+// are 8 apart (a row) or adjacent (a column); only the first and the last
+// block need a partial mask.
 inline void BlockOccupancy::set_row(int y, int lo, int hi) {
   const int row = (y & 7) << 3;
-  const size_t tile_step = size_t(tiles_y_) << 6;
-  size_t idx = word_index(lo, y);
-  touch(idx >> 6);
-  uint64_t lane = (uint64_t(0xFFu << (lo & 7)) & 0xFF) << row;
-  for (int xb = lo >> 3, last = hi >> 3; xb < last;) {
-    words_[idx] |= lane;
-    lane = uint64_t(0xFF) << row;
-    if ((++xb & 7) == 0) {
-      idx += tile_step - 56;
-      touch(idx >> 6);
-    } else {
-      idx += 8;
+  for (int x = lo; x <= hi;) {
+    const int last = std::min(hi, x | 63);
+    if (uint64_t* t = writable(tile_of(x, y))) {
+      uint64_t* w = t + word_in_tile(x, y);
+      uint64_t lane = uint64_t((0xFFu << (x & 7)) & 0xFF) << row;
+      for (int xb = x >> 3, end = last >> 3; xb < end; ++xb, w += 8) {
+        *w |= lane;
+        lane = uint64_t(0xFF) << row;
+      }
+      *w |= lane & (uint64_t(0xFFu >> (7 - (last & 7))) << row);
     }
+    x = last + 1;
   }
-  words_[idx] |= lane & (uint64_t(0xFFu >> (7 - (hi & 7))) << row);
 }
 
 inline void BlockOccupancy::set_column(int x, int lo, int hi) {
   const uint64_t column = kColumn << (x & 7);
-  size_t idx = word_index(x, lo);
-  touch(idx >> 6);
-  uint64_t mask = column & (~uint64_t(0) << ((lo & 7) << 3));
-  for (int yb = lo >> 3, last = hi >> 3; yb < last;) {
-    words_[idx] |= mask;
-    mask = column;
-    if ((++yb & 7) == 0) {
-      idx += 57;
-      touch(idx >> 6);
-    } else {
-      ++idx;
+  for (int y = lo; y <= hi;) {
+    const int last = std::min(hi, y | 63);
+    if (uint64_t* t = writable(tile_of(x, y))) {
+      uint64_t* w = t + word_in_tile(x, y);
+      uint64_t mask = column & (~uint64_t(0) << ((y & 7) << 3));
+      for (int yb = y >> 3, end = last >> 3; yb < end; ++yb, ++w) {
+        *w |= mask;
+        mask = column;
+      }
+      *w |= mask & (~uint64_t(0) >> ((7 - (last & 7)) << 3));
     }
+    y = last + 1;
   }
-  words_[idx] |= mask & (~uint64_t(0) >> ((7 - (hi & 7)) << 3));
 }
 
 void BlockOccupancy::claim_line(Vertex p, Vertex d, int64_t count) {
@@ -210,7 +272,7 @@ int64_t BlockOccupancy::scan_x(int x, int y, int sign, bool want_occupied, int64
       }
       return limit + 1;
     }
-    uint64_t lane = (words_[word_index(x, y)] >> row) & 0xFF;
+    uint64_t lane = (word_at(x, y) >> row) & 0xFF;
     if (!want_occupied) lane = ~lane & 0xFF;
     int c = x & 7;
     if (sign > 0) {
@@ -258,7 +320,7 @@ int64_t BlockOccupancy::scan_y(int x, int y, int sign, bool want_occupied, int64
       }
       return limit + 1;
     }
-    uint64_t w = words_[word_index(x, y)];
+    uint64_t w = word_at(x, y);
     if (!want_occupied) w = ~w;
     int r = y & 7;
     uint64_t m = w & column;
@@ -358,12 +420,12 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
   if (Axis == 0) {
     if (y < 0 || y >= height_ || x < 0 || x >= width_) return scan_x(x, y, Sign, WantOccupied, limit);
     const int row = (y & 7) << 3;
-    const size_t tile_step = size_t(tiles_y_) << 6;
-    size_t idx = word_index(x, y);
+    size_t tile = tile_of(x, y), w = word_in_tile(x, y);
+    const uint64_t* words = tiles_[tile];
     int64_t t = 0;
     while (t <= limit) {
       if (x < 0 || x >= width_) return WantOccupied ? t : limit + 1;
-      uint64_t lane = (words_[idx] >> row) & 0xFF;
+      uint64_t lane = (words[w] >> row) & 0xFF;
       if (!WantOccupied) lane = ~lane & 0xFF;
       const int c = x & 7;
       if (Sign > 0) {
@@ -381,7 +443,13 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
         }
         t += 8 - c;
         x += 8 - c;
-        idx = (x & 63) == 0 ? idx + tile_step - 56 : idx + 8;
+        if ((x & 63) == 0) {
+          tile += size_t(tiles_y_);
+          w -= 56;
+          if (x < width_) words = tiles_[tile];
+        } else {
+          w += 8;
+        }
       } else {
         lane &= 0xFFu >> (7 - c);
         if (lane) {
@@ -390,21 +458,28 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
         }
         t += c + 1;
         x -= c + 1;
-        idx = (x & 63) == 63 ? idx - tile_step + 56 : idx - 8;
+        if ((x & 63) == 63) {
+          tile -= size_t(tiles_y_);
+          w += 56;
+          if (x >= 0) words = tiles_[tile];
+        } else {
+          w -= 8;
+        }
       }
     }
     return limit + 1;
   } else {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return scan_y(x, y, Sign, WantOccupied, limit);
     const uint64_t column = kColumn << (x & 7);
-    size_t idx = word_index(x, y);
+    size_t tile = tile_of(x, y), w = word_in_tile(x, y);
+    const uint64_t* words = tiles_[tile];
     int64_t t = 0;
     while (t <= limit) {
       if (y < 0 || y >= height_) return WantOccupied ? t : limit + 1;
-      uint64_t w = words_[idx];
-      if (!WantOccupied) w = ~w;
+      uint64_t m = words[w];
+      if (!WantOccupied) m = ~m;
       const int r = y & 7;
-      uint64_t m = w & column;
+      m &= column;
       if (Sign > 0) {
         m &= ~uint64_t(0) << (r << 3);
         if (m) {
@@ -413,7 +488,13 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
         }
         t += 8 - r;
         y += 8 - r;
-        idx = (y & 63) == 0 ? idx + 57 : idx + 1;
+        if ((y & 63) == 0) {
+          ++tile;
+          w -= 7;
+          if (y < height_) words = tiles_[tile];
+        } else {
+          ++w;
+        }
       } else {
         m &= ~uint64_t(0) >> ((7 - r) << 3);
         if (m) {
@@ -422,7 +503,13 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
         }
         t += r + 1;
         y -= r + 1;
-        idx = (y & 63) == 63 ? idx - 57 : idx - 1;
+        if ((y & 63) == 63) {
+          --tile;
+          w += 7;
+          if (y >= 0) words = tiles_[tile];
+        } else {
+          --w;
+        }
       }
     }
     return limit + 1;
@@ -453,14 +540,19 @@ inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& sid
     const int c = x & 7, cs = c + LatSign;
     const uint64_t column = kColumn << c, side_column = kColumn << cs;
     int yy = y + 1;  // first row looked at
-    size_t idx = word_index(x, yy);
+    if (yy >= height_) {
+      ends_at_edge(1);
+      return;
+    }
+    size_t tile = tile_of(x, yy), at = word_in_tile(x, yy);
+    const uint64_t* words = tiles_[tile];
     for (int64_t base = 1; base <= kReach + 1;) {  // base: t of row yy
       if (yy >= height_) {
         ends_at_edge(base);
         return;
       }
       const int r = yy & 7;
-      const uint64_t w = words_[idx];
+      const uint64_t w = words[at];
       const uint64_t from = ~uint64_t(0) << (r << 3);
       const uint64_t side_moved = LatSign > 0 ? ~w >> 1 : ~w << 1;
       if (((w | side_moved) & column & from) != 0) {
@@ -475,20 +567,30 @@ inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& sid
       }
       base += 8 - r;
       yy += 8 - r;
-      idx = (yy & 63) == 0 ? idx + 57 : idx + 1;
+      if ((yy & 63) == 0) {
+        ++tile;
+        at -= 7;
+        if (yy < height_) words = tiles_[tile];
+      } else {
+        ++at;
+      }
     }
   } else {
     const int row = (y & 7) << 3, side_row = row + LatSign * 8;
-    const size_t tile_step = size_t(tiles_y_) << 6;
     int xx = x + 1;
-    size_t idx = word_index(xx, y);
+    if (xx >= width_) {
+      ends_at_edge(1);
+      return;
+    }
+    size_t tile = tile_of(xx, y), at = word_in_tile(xx, y);
+    const uint64_t* words = tiles_[tile];
     for (int64_t base = 1; base <= kReach + 1;) {
       if (xx >= width_) {
         ends_at_edge(base);
         return;
       }
       const int c = xx & 7;
-      const uint64_t w = words_[idx];
+      const uint64_t w = words[at];
       const uint32_t from = 0xFFu << c;
       // Points at or beyond width_ are occupied and never free.
       const int end = width_ - (xx - c);
@@ -504,7 +606,13 @@ inline void BlockOccupancy::scan_inward(int x, int y, int64_t skip, int64_t& sid
       }
       base += 8 - c;
       xx += 8 - c;
-      idx = (xx & 63) == 0 ? idx + tile_step - 56 : idx + 8;
+      if ((xx & 63) == 0) {
+        tile += size_t(tiles_y_);
+        at -= 56;
+        if (xx < width_) words = tiles_[tile];
+      } else {
+        at += 8;
+      }
     }
   }
 }

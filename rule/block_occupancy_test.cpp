@@ -22,6 +22,9 @@ void fill_both(BlockOccupancy& fast, BitmapOccupancy& ref, int rows, int words, 
     Vertex b = coin(rng) ? Vertex(a.x + (coin(rng) ? l : -l), a.y) : Vertex(a.x, a.y + (coin(rng) ? l : -l));
     fast.claim_segment(a, b);
     ref.claim_segment(a, b);
+    // Full tiles are swapped for the shared one now and then, so that later
+    // claims and the scans meet them.
+    if (c % 64 == 63) fast.give_back_full_tiles();
   }
 }
 
@@ -74,6 +77,83 @@ TEST(BlockOccupancy, ResetClearsEverythingAndReleaseForgets) {
   fast.reset(10, 1);
   EXPECT_TRUE(fast.is_free(9, 31));
   EXPECT_FALSE(fast.is_free(10, 0));
+}
+
+// Agreement with the reference bitmap at every point of the frame.
+void expect_same_points(const BlockOccupancy& fast, const BitmapOccupancy& ref, int w, int h) {
+  for (int x = -1; x <= w; ++x)
+    for (int y = -1; y <= h; ++y) ASSERT_EQ(fast.is_free(x, y), ref.is_free(x, y)) << x << "," << y;
+}
+
+// Claims the 64 x 64 tile at (0, 64) row by row, in both engines.
+void fill_tile(BlockOccupancy& fast, BitmapOccupancy& ref) {
+  for (int y = 64; y < 128; ++y) {
+    fast.claim_segment(Vertex(0, y), Vertex(63, y));
+    ref.claim_segment(Vertex(0, y), Vertex(63, y));
+  }
+}
+
+TEST(BlockOccupancy, ATileFillsEmptiesAndBecomesMixedAgain) {
+  const int w = 130, words = 6, h = words * 32;  // 3 x 3 tiles, the last ones partial
+  BlockOccupancy fast;
+  BitmapOccupancy ref;
+  fast.reset(w, words);
+  ref.reset(w, words);
+  EXPECT_EQ(fast.tiles_held(), 0u);
+  EXPECT_TRUE(fast.tile_is_shared(10, 70));
+
+  // Fills: while the rows go in the tile has storage; the sweep swaps it for
+  // the shared full tile and gives the storage back.
+  fill_tile(fast, ref);
+  fast.claim_segment(Vertex(60, 100), Vertex(70, 100));  // spills into the next tile
+  ref.claim_segment(Vertex(60, 100), Vertex(70, 100));
+  EXPECT_EQ(fast.tiles_held(), 2u);
+  fast.give_back_full_tiles();
+  EXPECT_EQ(fast.tiles_held(), 1u);
+  EXPECT_TRUE(fast.tile_is_shared(10, 70));
+  EXPECT_FALSE(fast.tile_is_shared(70, 100));
+  // Claims into the full tile need no storage; reads see it full.
+  fast.claim_segment(Vertex(5, 60), Vertex(5, 130));
+  ref.claim_segment(Vertex(5, 60), Vertex(5, 130));
+  fast.claim(33, 99);
+  ref.claim(33, 99);
+  EXPECT_EQ(fast.tiles_held(), 3u);  // the column's tiles above and below only
+  EXPECT_TRUE(fast.tile_is_shared(10, 70));
+  expect_same_points(fast, ref, w, h);
+  EXPECT_EQ(fast.scan(Vertex(0, 80), Vertex(1, 0), false, 200), 64);
+  EXPECT_EQ(fast.scan(Vertex(20, 0), Vertex(0, 1), true, 200), 64);
+  EXPECT_EQ(fast.scan(Vertex(20, 150), Vertex(0, -1), true, 200), 23);
+  EXPECT_FALSE(fast.free_after(Vertex(70, 80), Vertex(40, 80)));
+  EXPECT_TRUE(fast.free_after(Vertex(70, 80), Vertex(64, 80)));
+
+  // Empties: a reset points every tile at the shared empty one again.
+  fast.reset(w, words);
+  ref.reset(w, words);
+  EXPECT_EQ(fast.tiles_held(), 0u);
+  EXPECT_TRUE(fast.tile_is_shared(10, 70));
+  expect_same_points(fast, ref, w, h);
+
+  // Mixed again: one claim gives the tile zeroed storage (the pool's reused
+  // tile held all ones), and a marking walk writes and reads through it.
+  fast.claim(10, 70);
+  ref.claim(10, 70);
+  EXPECT_EQ(fast.tiles_held(), 1u);
+  EXPECT_FALSE(fast.tile_is_shared(10, 70));
+  std::vector<std::vector<int>> stage(20, std::vector<int>(20, 0));
+  stage[3][3] = UNROUTED;  // the node at (30, 30) with k = 10
+  NodeProbe nodes{&stage, 10};
+  WalkPlan plan{Vertex(30, 0), Vertex(0, 1), Vertex(1, 0), Vertex(30, 30), true};
+  std::vector<Vertex> fast_corners, ref_corners;
+  Vertex fast_end, ref_end;
+  ASSERT_TRUE(fast.walk(plan, nodes, &fast_corners, fast_end));
+  ASSERT_TRUE(ref.walk(plan, nodes, &ref_corners, ref_end));
+  ASSERT_EQ(fast_corners.size(), ref_corners.size());
+  for (size_t c = 0; c < fast_corners.size(); ++c) EXPECT_FALSE(fast_corners[c] != ref_corners[c]) << c;
+  expect_same_points(fast, ref, w, h);
+  fill_tile(fast, ref);
+  fast.give_back_full_tiles();
+  EXPECT_TRUE(fast.tile_is_shared(10, 70));
+  expect_same_points(fast, ref, w, h);
 }
 
 }  // namespace

@@ -136,9 +136,13 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   bool getans_side_by_side();
   bool check_d_side_by_side();
   bool first_two_side_by_side(QuadrantSpeculation& speculation, bool progress);
-  // Whether routing side by side at interval k fits in memory.
-  bool side_by_side_fits(int64_t k) const;
+  // Whether routing side by side at interval k fits in memory; when not,
+  // says so on standard error (once per solver).
+  bool side_by_side_fits(int64_t k);
   std::vector<int> routed_after_first_two() const;
+  // After SideBySideOutOfMemory: frees the speculation's frames and this
+  // one's, and routes on one thread from now on.
+  void drop_side_by_side();
 
   void compute_direct();
   void collect_paths(const StepCallback& step);
@@ -186,6 +190,7 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   RuleSolveProgress* progress_ = nullptr;
   // Prints "\rK/4 done" and tells the status line so.
   void quadrants_done(int k);
+  bool one_thread_noted_ = false;
   // Set by another thread to make rule_r0 give up (a speculated quadrant
   // that is no longer needed); null outside speculation.
   const std::atomic<bool>* cancel_ = nullptr;

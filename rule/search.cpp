@@ -6,6 +6,7 @@
 
 #include "model/progress_line.h"
 #include "rule/rule_based.h"
+#include "rule/side_by_side.h"
 
 bool RouteRuleBasedImpl::check_d(int k) {
   refuse_if_too_large(k);
@@ -15,7 +16,13 @@ bool RouteRuleBasedImpl::check_d(int k) {
   grid_y = max_y + 1;
   // The two-thread path has no step names of its own: the search's probe
   // line stays up meanwhile.
-  if (threads_ > 1 && side_by_side_fits(k)) return check_d_side_by_side();
+  if (threads_ > 1 && side_by_side_fits(k)) {
+    try {
+      return check_d_side_by_side();
+    } catch (const SideBySideOutOfMemory&) {
+      drop_side_by_side();
+    }
+  }
   ProgressLine progress;
   auto next = [&progress](const char* step) {
     if (progress.due()) progress.show(step);

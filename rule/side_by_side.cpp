@@ -1,5 +1,7 @@
 #include "rule/side_by_side.h"
 
+#include "model/available_memory.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -164,8 +166,10 @@ void QuadrantSpeculation::run(size_t index) {
       ran = !t.cancel;
     } catch (...) {
       // Routed again on the main state, which then fails as the one-thread
-      // order would have.
+      // order would have. Out of memory, the frame goes back at once, for
+      // the calling thread's use.
       ran = false;
+      t.worker->occ_->release();
     }
   }
   if (ran && !routed) {
@@ -238,8 +242,15 @@ bool QuadrantSpeculation::settle(int q) {
 // Quadrant 0 here, the speculated quadrants meanwhile; returns as the
 // one-thread order does after quadrant 1, in quadrant 1's orientation.
 bool RouteRuleBasedImpl::first_two_side_by_side(QuadrantSpeculation& speculation, bool progress) {
-  load(0);
-  if (!rule_r0(0)) {
+  bool routed;
+  try {
+    load(0);
+    routed = rule_r0(0);
+  } catch (const std::bad_alloc&) {
+    speculation.cancel_all();
+    throw SideBySideOutOfMemory();
+  }
+  if (!routed) {
     speculation.cancel_all();
     return false;
   }
@@ -260,16 +271,36 @@ std::vector<int> RouteRuleBasedImpl::routed_after_first_two() const {
   return later;
 }
 
-bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) const {
+bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) {
   // A frame per thread, and the routes of the two quadrants being routed:
   // half the nodes, about 0.45 * min(n, m) corner points each on large
-  // arrays; within three quarters of the memory, leaving room for the rest.
+  // arrays; within what this process may still take.
   const int64_t nx = node_x, ny = node_y, hx = (nx + 1) >> 1, hy = (ny + 1) >> 1;
   const int64_t rows = k * (hx + 2) + 5, words = ((hy + 2) * k) / 32 + 5;
   const int64_t frames = std::min<int64_t>(threads_, 3) * occ_->frame_bytes(rows, words);
   const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
   const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * int64_t(sizeof(Vertex)));
-  return frames + routes <= physical_memory_bytes() / 4 * 3;
+  const int64_t budget = available_memory_bytes();
+  if (frames + routes <= budget) return true;
+  if (!one_thread_noted_) {
+    std::fprintf(stderr,
+                 "rule-based backend: routing on one thread: side by side needs about %.1f GiB, "
+                 "%.1f GiB can be had\n",
+                 double(frames + routes) / (1 << 30), double(budget) / (1 << 30));
+    one_thread_noted_ = true;
+  }
+  return false;
+}
+
+// Out of memory while setting up the speculation: as when quadrant 0 runs
+// out of it.
+template <typename Make>
+static auto speculation_or_fallback(Make make) -> decltype(make()) {
+  try {
+    return make();
+  } catch (const std::bad_alloc&) {
+    throw SideBySideOutOfMemory();
+  }
 }
 
 bool RouteRuleBasedImpl::getans_side_by_side() {
@@ -281,7 +312,10 @@ bool RouteRuleBasedImpl::getans_side_by_side() {
   for (int q : routed_after_first_two()) quadrants.push_back(q);
   // With quadrants 3 and 2 both copies, finish_quadrants releases the frame
   // of quadrant 1 right away.
-  QuadrantSpeculation speculation(*this, quadrants, threads_, quadrants.size() == 1);
+  auto speculation_held = speculation_or_fallback([&] {
+    return std::make_unique<QuadrantSpeculation>(*this, quadrants, threads_, quadrants.size() == 1);
+  });
+  QuadrantSpeculation& speculation = *speculation_held;
   if (!first_two_side_by_side(speculation, true)) return false;
   quadrants_done(2);
   return finish_quadrants(&speculation);
@@ -291,7 +325,9 @@ bool RouteRuleBasedImpl::check_d_side_by_side() {
   init_array();
   dc();
   rule_central();
-  QuadrantSpeculation speculation(*this, {1}, threads_);
+  auto speculation_held = speculation_or_fallback(
+      [&] { return std::make_unique<QuadrantSpeculation>(*this, std::vector<int>{1}, threads_); });
+  QuadrantSpeculation& speculation = *speculation_held;
   speculation.keep_workers();
   return first_two_side_by_side(speculation, false);
 }

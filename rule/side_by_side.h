@@ -43,7 +43,9 @@
 // Cost: a copy of the four node tables and of class q's routes per
 // speculated quadrant, one frame per running thread, and O(table entries)
 // for each comparison and adoption. Where two frames and the routes would
-// not fit in the machine's memory, the one-thread order is taken instead.
+// not fit in the memory this process may use (available_memory_bytes), the
+// one-thread order is taken instead; where a frame cannot be had after all,
+// the work goes on in the one-thread order (see SideBySideOutOfMemory).
 #pragma once
 
 #include <atomic>
@@ -55,6 +57,12 @@
 #include <vector>
 
 #include "rule/rule_based.h"
+
+// Thrown out of getans_side_by_side and check_d_side_by_side when memory
+// runs out before anything was printed (speculation set up, quadrant 0 on
+// the calling thread): the caller drops the speculation, which gives the
+// workers' frames back, and routes in the one-thread order from the start.
+struct SideBySideOutOfMemory {};
 
 // The threads one solve may use: the hardware's, limited to the processors
 // this process may run on (so `taskset -c 0` gives the one-thread order).

@@ -11,7 +11,13 @@
 bool RouteRuleBasedImpl::getans() {
   spare_quadrants_.clear();
   if ((node_x + 1) * interval != max_x) {
-    if (threads_ > 1 && side_by_side_fits(max_x / (node_x + 1))) return getans_side_by_side();
+    if (threads_ > 1 && side_by_side_fits(max_x / (node_x + 1))) {
+      try {
+        return getans_side_by_side();
+      } catch (const SideBySideOutOfMemory&) {
+        drop_side_by_side();
+      }
+    }
     init_array();
     dc();
     if (progress_) progress_->plan(quad_count);
@@ -26,6 +32,15 @@ bool RouteRuleBasedImpl::getans() {
     quadrants_done(2);
   }
   return finish_quadrants(nullptr);
+}
+
+void RouteRuleBasedImpl::drop_side_by_side() {
+  std::fputs("rule-based backend: out of memory for a second routing frame: routing on one thread\n",
+             stderr);
+  one_thread_noted_ = true;
+  spare_quadrants_.clear();
+  occ_->release();
+  threads_ = 1;  // the memory for a second frame is not there
 }
 
 bool RouteRuleBasedImpl::route_quadrant(int q, QuadrantSpeculation* speculation) {
