@@ -1,4 +1,4 @@
-#include "input/solution_check.h"
+#include "model/solution_check.h"
 
 #include <gtest/gtest.h>
 
