@@ -64,6 +64,20 @@ bool RouteInputAdapterImpl::starts_fit(int64_t nx, int64_t ny, int64_t k) const 
   return true;
 }
 
+void RouteInputAdapterImpl::counts_of_starts(int64_t interval, int64_t& nx, int64_t& ny) const {
+  // Routes of one node column come first: their starts share x.
+  size_t column = 0;
+  while (column < paths.size() && !paths[column].empty() && paths[column].front().x == paths[0].front().x)
+    ++column;
+  nx = ny = 0;
+  if (column == 0 || paths.size() % column != 0 || paths.size() / column > size_t(INT_MAX) ||
+      column > size_t(INT_MAX))
+    return;
+  if (!starts_fit(int64_t(paths.size() / column), int64_t(column), interval)) return;
+  nx = int64_t(paths.size() / column);
+  ny = int64_t(column);
+}
+
 void RouteInputAdapterImpl::size_array() {
   // The largest end point in each direction lies on the last column and row
   // of the grid in a full solution.
@@ -89,16 +103,20 @@ void RouteInputAdapterImpl::size_array() {
     nx = max_x / interval - 1;
     ny = max_y / interval - 1;
   }
-  const bool expected = expected_x_ > 0 && expected_y_ > 0;
-  const bool differs = expected && (nx != expected_x_ || ny != expected_y_);
-  if (differs && starts_fit(expected_x_, expected_y_, interval)) {
+  // Without the command line's counts, the array the routes' starts form
+  // is the one meant, when they form one.
+  int64_t ex = expected_x_, ey = expected_y_;
+  if (ex == 0 && paths.size() > 1) counts_of_starts(interval, ex, ey);
+  const bool expected = ex > 0 && ey > 0;
+  const bool differs = expected && (nx != ex || ny != ey);
+  if (differs && starts_fit(ex, ey, interval)) {
     // The end points only guessed short (a solution of 1 x N, or one whose
     // routes all leave through other sides): the pins decide.
-    const int64_t gx = interval * (int64_t(expected_x_) + 1) + 1;
-    const int64_t gy = interval * (int64_t(expected_y_) + 1) + 1;
+    const int64_t gx = interval * (ex + 1) + 1;
+    const int64_t gy = interval * (ey + 1) + 1;
     if (gx > INT_MAX || gy > INT_MAX) refuse(": coordinates too large for a grid");
-    node_x = expected_x_;
-    node_y = expected_y_;
+    node_x = int(ex);
+    node_y = int(ey);
     grid_x = int(gx);
     grid_y = int(gy);
     return;

@@ -13,9 +13,10 @@
 // Reads the file named at construction when compute runs: a route file
 // when its first word is "width" (the route file's header), else a path
 // list (route_text.h). The k-th route of the file is the route of node id
-// k; node counts and grid
-// size are derived from the coordinates read, or taken from the expected
-// counts (the command line's) when the routes start at those pins. A file
+// k; node counts and grid size are derived from the coordinates read, or
+// taken from the expected counts (the command line's) when the routes start
+// at those pins; without expected counts, from the array the routes' starts
+// form, when they form one the end points fall short of. A file
 // that cannot be opened, holds no route, holds a token whose groups cannot
 // be placed, gives no usable interval or array, or holds fewer routes than
 // its node counts need is refused with a RouteError naming the file and,
@@ -46,6 +47,9 @@ class RouteInputAdapterImpl : public Route {
   // Whether there is a route per pin of an nx by ny array at interval k,
   // each starting at its pin.
   bool starts_fit(int64_t nx, int64_t ny, int64_t k) const;
+  // The nx by ny array whose pins the routes start at, at interval k; 0
+  // for both when their starts form none.
+  void counts_of_starts(int64_t k, int64_t& nx, int64_t& ny) const;
   void check();
   [[noreturn]] void refuse(const std::string& what) const;
 

@@ -67,8 +67,10 @@ TEST(InputAdapterTest, DerivedSizes) {
       {"(2,2),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2, 2, 7, 7, "9\n"},
       // A 3 x 1 array along x: the first two starts differ in x.
       {"(2,2),(2,0)\n(4,2),(4,0)\n(6,2),(8,2)\n(2,2),(2,4)", 3, 1, 9, 5, "8\n"},
-      // No route reaches the last row: fewer rows derived.
-      {"(2,2),(0,2)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(6,4)", 2, 1, 7, 5, "8\n"},
+      // No route reaches the last row: the starts still form the array.
+      {"(2,2),(0,2)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(6,4)", 2, 2, 7, 7, "8\n"},
+      // Starts that form no array: the end points give the counts.
+      {"(2,2),(0,2)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,5),(6,5)", 2, 1, 7, 6, "8\n"},
       // Costs print in the default float format.
       {"(1,1),(0,0)\n(1,2),(0,3)", 0, 0, 0, 0, nullptr},
   };
@@ -97,7 +99,7 @@ TEST(InputAdapterTest, RefusesFilesItCannotUse) {
       {"(2,2),(2,0)\n(2,2),(0,2)\n", "line 1 and line 2: the first two routes give no positive node interval"},
       {"(2,4),(2,0)\n(2,2),(0,2)\n", "no positive node interval"},
       {"(2,2),(2,0)\n(2,4),(2,6)\n(4,2),(6,2)\n", "holds 3 routes, fewer than the 2x2 nodes"},
-      {"(2,2),(2,0)\n(2,4),(1,1)\n", "give no node array"},
+      {"(2,2),(2,0)\n(3,4),(1,1)\n", "give no node array"},
       {"(2,2),(2147483647,0)\n(2,4),(0,4)\n", "coordinates too large"},
   };
   for (const Case& c : cases) {
