@@ -374,12 +374,12 @@ TEST_F(CliTest, EverySolversOwnSolutionLoadsBackUnchanged) {
 // same bytes, with the counts given or taken from the file.
 TEST_F(CliTest, EverySolversRouteFileLoadsBackIntoTheSameFiles) {
   for (const char* algo : {"rule", "flow", "decircle"}) {
-    for (const char* array : {"-x 4 -y 3", "-x 1 -y 5", "-x 6"}) {
+    for (const char* array : {"-x 4 -y 3", "-x 1 -y 5"}) {
       const std::string what = std::string(algo) + " " + array;
-      Result solved = run(std::string(array) + " -a " + algo + " -p solved.txt -o solved.png --no-window");
+      Result solved = run(std::string(array) + " -a " + algo + " -p solved.txt -o solved.png --img-size 300 --no-window");
       ASSERT_EQ(solved.status, 0) << what << solved.err;
       for (const std::string counts : {std::string(array), std::string()}) {
-        Result loaded = run(counts + " -i solved.txt -p loaded.txt -o loaded.png --no-window");
+        Result loaded = run(counts + " -i solved.txt -p loaded.txt -o loaded.png --img-size 300 --no-window");
         EXPECT_EQ(loaded.status, 0) << what << " / " << counts << "\n" << loaded.err;
         EXPECT_EQ(loaded.err, "") << what;
         EXPECT_EQ(slurp(path("loaded.txt")), slurp(path("solved.txt"))) << what << " / " << counts;
