@@ -378,7 +378,7 @@ TEST_F(CliTest, EverySolversRouteFileLoadsBackIntoTheSameFiles) {
       const std::string what = std::string(algo) + " " + array;
       Result solved = run(std::string(array) + " -a " + algo + " -p solved.txt -o solved.png --img-size 300 --no-window");
       ASSERT_EQ(solved.status, 0) << what << solved.err;
-      for (const std::string counts : {std::string(array), std::string()}) {
+      for (const std::string& counts : {std::string(array), std::string()}) {
         Result loaded = run(counts + " -i solved.txt -p loaded.txt -o loaded.png --img-size 300 --no-window");
         EXPECT_EQ(loaded.status, 0) << what << " / " << counts << "\n" << loaded.err;
         EXPECT_EQ(loaded.err, "") << what;
