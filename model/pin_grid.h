@@ -30,6 +30,10 @@ struct PinGrid {
   int64_t pin_x(int64_t id) const { return step_x * (id / node_y + 1); }
   int64_t pin_y(int64_t id) const { return step_y * (id % node_y + 1); }
   bool is_pin(int64_t id, const Vertex& v) const { return v.x == pin_x(id) && v.y == pin_y(id); }
+  // The same for node (i, j), without dividing (for walks over every pin).
+  bool is_pin(int64_t i, int64_t j, const Vertex& v) const {
+    return v.x == step_x * (i + 1) && v.y == step_y * (j + 1);
+  }
   bool inside(const Vertex& v) const { return v.x >= 0 && v.y >= 0 && v.x < grid_x && v.y < grid_y; }
   bool on_border(const Vertex& v) const {
     return v.x == 0 || v.y == 0 || v.x == grid_x - 1 || v.y == grid_y - 1;

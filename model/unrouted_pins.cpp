@@ -10,7 +10,7 @@ namespace {
 
 // The node lattice of a route, walked segment by segment.
 struct Lattice {
-  const PinGrid& g;
+  const PinGrid g;
 
   // Calls hit(id) for every node point on the segment from a to b (ends
   // included). Segments run along x, along y or at 45 degrees; others are
@@ -54,14 +54,15 @@ UnroutedPins find_unrouted_pins(const Route& route) {
   const int64_t pins = g.pins();
   if (pins == 0) return found;
   std::vector<char> unrouted(size_t(pins), 0);
-  for (int64_t id = 0; id < pins; ++id) {
-    if (id >= int64_t(route.paths.size())) {
-      unrouted[size_t(id)] = 1;
-      continue;
+  for (int64_t i = 0, id = 0; i < g.node_x; ++i)
+    for (int64_t j = 0; j < g.node_y; ++j, ++id) {
+      if (id >= int64_t(route.paths.size())) {
+        unrouted[size_t(id)] = 1;
+        continue;
+      }
+      const Path& p = route.paths[size_t(id)];
+      unrouted[size_t(id)] = p.size() < 2 || !g.is_pin(i, j, p.front()) || !g.on_border(p.back());
     }
-    const Path& p = route.paths[size_t(id)];
-    unrouted[size_t(id)] = p.size() < 2 || !g.is_pin(id, p.front()) || !g.on_border(p.back());
-  }
   if (g.step_x >= 1 && g.step_y >= 1) {
     const Lattice lattice{g};
     CrossingFinder diagonals(g.grid_y);
