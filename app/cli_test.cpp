@@ -67,6 +67,14 @@ class CliTest : public testing::Test {
           "(200000000,200000000),(400000000,200000000)\n"
           "(200000000,400000000),(200000000,600000000)\n");
     write("same_start.txt", "(2,2),(2,0)\n(2,2),(0,2)\n(4,2),(6,2)\n(4,4),(4,6)\n");
+    write("crossing.txt", "(2,2),(1,3),(0,3)\n(2,4),(2,3),(1,2),(1,0)\n(4,2),(6,2)\n(4,4),(5,4),(5,6)\n");
+    write("line_six.txt", "(2,2),(2,0)\n\n(2,4),(0,4) (4,2),(6,2)\n(4,4),(5,4),(5,6)\n(9,9),(9,0)\n(1,1) (4,4),(5,4\n");
+    write("example_routes.txt",
+          "width 0.15\ninput 2 2 0.25 2 2 2 1\noutput 2 0 0.25 2 0 2 1\n"
+          "input 2 4 0.25 2 4 1 4\noutput 0 4 0.25 0 4 1 4\n"
+          "input 4 2 0.25 4 2 5 2\noutput 6 2 0.25 6 2 5 2\n"
+          "input 4 4 0.25 4 4 4.5 4\nline 4.5 4 5 4 5 5\noutput 5 6 0.25 5 6 5 5\n");
+    write("damaged_routes.txt", "width 0.15\ninput 2 2 0.25 2 2 2 1\noutput 2 0 0.25 2 0 2 1\ninput 2 4\n");
   }
   void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
 
@@ -103,7 +111,6 @@ const char kUnrouted[] = "the solution leaves pins without a valid route\n";
 
 const Row kRows[] = {
     {"", 0, kSizeMessage, ""},
-    {"-i example.txt", 0, kSizeMessage, ""},
     {"-x 0 -y 0", 0, kSizeMessage, ""},
     {"-h -x 5 -a flow", 0, nullptr, ""},
     {"-h --bogus", 1, "", "unrecognised option '--bogus'"},
@@ -224,6 +231,28 @@ const Row kRows[] = {
     {"-x 2147483647 -y 1 -i example.txt --no-window", 2, "\n", "not of the 2147483647x1 array"},
     {"-x 2147483647 -a flow --no-window", 2, nullptr, "is too large", "Using network flow"},
     {"-x 700 -a decircle --no-window", 2, nullptr, "is too large", "Using decircle"},
+
+    // Loaded solutions: crossings, route files, counts from the file, lines named.
+    {"-x 2 -i crossing.txt --no-window", 3, "11.8284\n\n",
+     "line 1 and line 2: routes 1 and 2 cross between (1,2) and (2,3)\n"},
+    {"-i crossing.txt --no-window", 3, "11.8284\n\n",
+     "line 1 and line 2: routes 1 and 2 cross between (1,2) and (2,3)\n"},
+    {"-i example.txt --no-window", 0, "9\n\n", ""},
+    {"-i example.txt --show-step --no-window", 0, "9\n\n", ""},
+    {"-i example_routes.txt --no-window", 0, "9\n\n", ""},
+    {"-x 2 -i example_routes.txt --no-window", 0, "9\n\n", ""},
+    {"-x 3 -i example_routes.txt --no-window", 2, "\n",
+     "route file \"example_routes.txt\" holds the routes of a 2x2 array at interval 2, not of the 3x3 array"},
+    {"-i garbage.txt --no-window", 2, "\n",
+     "path list file \"garbage.txt\" line 1, 1st route on the line: route 1 is not a list of (x,y) groups\n"},
+    {"-i line_six.txt --no-window", 2, "\n",
+     "path list file \"line_six.txt\" line 6, 2nd route on the line: route 7 is not a list of (x,y) groups\n"},
+    {"-i damaged_routes.txt --no-window", 2, "\n",
+     "route file \"damaged_routes.txt\" line 4: route 2: an input record has 7 numbers\n"},
+    {"-i missing.txt --no-window", 2, "\n", "cannot open path list file \"missing.txt\"\n"},
+    {"-x 2 -i overlap.txt --no-window", 3, nullptr, "line 2: route 2: grid point (2,1) lies on route 1 too\n"},
+    {"-x -1 -i example.txt --no-window", 1, "", "node counts must be at least 1, got -1 by -1\n"},
+    {"-y 2 -i example.txt --no-window", 0, "9\n\n", ""},
 };
 
 TEST_F(CliTest, Table) {
@@ -342,6 +371,38 @@ TEST_F(CliTest, EverySolversOwnSolutionLoadsBackUnchanged) {
       EXPECT_EQ(loaded.err, "") << what;
       EXPECT_EQ(slurp(path("loaded.txt")), routes) << what;
     }
+  }
+}
+
+// A route file or picture of every solver loads back through -i into the
+// same bytes, with the counts given or taken from the file.
+TEST_F(CliTest, EverySolversRouteFileLoadsBackIntoTheSameFiles) {
+  for (const char* algo : {"rule", "flow", "decircle"}) {
+    for (const char* array : {"-x 4 -y 3", "-x 1 -y 5"}) {
+      const std::string what = std::string(algo) + " " + array;
+      Result solved = run(std::string(array) + " -a " + algo + " -p solved.txt -o solved.png --img-size 300 --no-window");
+      ASSERT_EQ(solved.status, 0) << what << solved.err;
+      for (const std::string& counts : {std::string(array), std::string()}) {
+        Result loaded = run(counts + " -i solved.txt -p loaded.txt -o loaded.png --img-size 300 --no-window");
+        EXPECT_EQ(loaded.status, 0) << what << " / " << counts << "\n" << loaded.err;
+        EXPECT_EQ(loaded.err, "") << what;
+        EXPECT_EQ(slurp(path("loaded.txt")), slurp(path("solved.txt"))) << what << " / " << counts;
+        EXPECT_TRUE(slurp(path("loaded.png")) == slurp(path("solved.png"))) << what << " / " << counts;
+      }
+    }
+  }
+}
+
+// A file that cannot be loaded leaves the outputs as they were.
+TEST_F(CliTest, AnUnusableInputLeavesTheOutputsUntouched) {
+  write("r.txt", "previous routes\n");
+  write("p.png", "previous picture\n");
+  for (const char* input : {"damaged_routes.txt", "line_six.txt"}) {
+    Result r = run(std::string("-i ") + input + " -p r.txt -o p.png --no-window");
+    EXPECT_EQ(r.status, 2) << input;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(slurp(path("r.txt")), "previous routes\n") << input;
+    EXPECT_EQ(slurp(path("p.png")), "previous picture\n") << input;
   }
 }
 

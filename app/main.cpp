@@ -74,8 +74,9 @@ po::options_description make_options(Settings& s) {
 }
 
 // One line naming what is wrong with otherwise parsable settings, or empty.
-std::string settings_problem(const Settings& s) {
-  if (s.node_x < 1 || s.node_y < 1)
+// Counts taken from the input file are not known yet.
+std::string settings_problem(const Settings& s, bool counts_from_file) {
+  if (!counts_from_file && (s.node_x < 1 || s.node_y < 1))
     return "node counts must be at least 1, got " + std::to_string(s.node_x) + " by " +
            std::to_string(s.node_y);
   if (s.img_size < 1) return "--img-size must be at least 1, got " + std::to_string(s.img_size);
@@ -108,14 +109,16 @@ int run(int argc, char** argv) {
     std::cout << desc << std::endl;
     return 0;
   }
-  // Only two zero counts ask for the size; a negative one is refused below.
-  if (s.node_x == 0 && s.node_y == 0) {
+  // Only two zero counts ask for the size, unless a file to load gives
+  // them; a single zero is the other count; a negative one is refused below.
+  const bool counts_from_file = vm.count("input") && s.node_x == 0 && s.node_y == 0;
+  if (s.node_x == 0 && s.node_y == 0 && !counts_from_file) {
     std::cout << "Please input the size. See ./main -h for more help." << std::endl;
     return 0;
   }
   if (s.node_y == 0) s.node_y = s.node_x;
   if (s.node_x == 0) s.node_x = s.node_y;
-  std::string problem = settings_problem(s);
+  std::string problem = settings_problem(s, counts_from_file);
   if (!problem.empty()) {
     std::cerr << problem << std::endl;
     return kUsageError;
@@ -140,7 +143,7 @@ int run(int argc, char** argv) {
   std::shared_ptr<RouteInputAdapterImpl> loaded;
   if (vm.count("input")) {
     loaded = std::static_pointer_cast<RouteInputAdapterImpl>(get_input_adapter(s.input.c_str()));
-    loaded->expect_nodes(s.node_x, s.node_y);
+    if (!counts_from_file) loaded->expect_nodes(s.node_x, s.node_y);
     route = loaded;
   } else {
     std::string banner;
@@ -192,6 +195,11 @@ int run(int argc, char** argv) {
     route->compute(Route::StepCallback([&display, &s](const Route*) { display(s.delay); }));
   } else {
     route->compute(Route::StepCallback());
+  }
+  // From here on the run is the one the file's counts would have named.
+  if (counts_from_file) {
+    s.node_x = route->node_x;
+    s.node_y = route->node_y;
   }
 
   // Every output is written before any replaces its previous file.

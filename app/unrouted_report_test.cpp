@@ -22,6 +22,13 @@ TEST(UnroutedReportTest, UnroutedPinsAreReportedInOneLine) {
   std::ostringstream none;
   EXPECT_FALSE(report_unrouted_pins(r, none));
   EXPECT_EQ(none.str(), "");
+
+  // Diagonal steps that cross: a line for each crossing, both pins unrouted.
+  r.paths[0] = make_path({{2, 2}, {1, 3}, {0, 3}});
+  r.paths[1] = make_path({{2, 4}, {2, 3}, {1, 2}, {1, 0}});
+  std::ostringstream crossed;
+  EXPECT_TRUE(report_unrouted_pins(r, crossed));
+  EXPECT_EQ(crossed.str(), "routes 1 and 2 cross between (1,2) and (2,3)\n2 of 4 pins have no route\n");
 }
 
 }  // namespace

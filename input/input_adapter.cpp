@@ -5,9 +5,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "input/solution_check.h"
+#include "model/solution_check.h"
 #include "model/available_memory.h"
-#include "model/path_list.h"
 
 RouteInputAdapterImpl::RouteInputAdapterImpl(const char* name) : file_name(name) {}
 
@@ -26,12 +25,14 @@ void RouteInputAdapterImpl::expect_nodes(int nx, int ny) {
   expected_y_ = ny;
 }
 
-void RouteInputAdapterImpl::refuse(const std::string& what) const {
-  throw RouteError("path list file \"" + file_name + "\"" + what);
+std::string RouteInputAdapterImpl::file_text() const {
+  return (loaded_.route_file ? "route file \"" : "path list file \"") + file_name + "\"";
 }
 
+void RouteInputAdapterImpl::refuse(const std::string& what) const { throw RouteError(file_text() + what); }
+
 void RouteInputAdapterImpl::compute(StepCallback) {
-  std::ifstream in(file_name);
+  std::ifstream in(file_name, std::ios::binary);
   if (!in) throw RouteError("cannot open path list file \"" + file_name + "\"");
   read_routes(in);
   size_array();
@@ -40,30 +41,41 @@ void RouteInputAdapterImpl::compute(StepCallback) {
 }
 
 void RouteInputAdapterImpl::read_routes(std::istream& in) {
-  std::string token;
-  while (in >> token) {
-    const size_t route = paths.size() + 1;
-    if (!read_vertex_groups(token, raw_))
-      refuse(": route " + std::to_string(route) + " is not a list of (x,y) groups");
-    // The merged route, as the path reader makes it.
-    Path path;
-    for (size_t i = raw_begin_.back(); i < raw_.size(); ++i) path.append(raw_[i]);
-    paths.push_back(std::move(path));
-    raw_begin_.push_back(raw_.size());
-    std::string loose = vertex_groups_problem(token);
-    if (!loose.empty()) problems.add("route " + std::to_string(route) + ": " + loose);
+  try {
+    if (looks_like_route_file(in))
+      read_route_file(in, loaded_);
+    else
+      read_path_list(in, loaded_, problems);
+  } catch (const RouteTextError& e) {
+    refuse(std::string(" ") + e.what());
   }
-  if (in.bad()) throw RouteError("cannot read path list file \"" + file_name + "\"");
+  if (in.bad()) throw RouteError("cannot read " + file_text());
+  paths = std::move(loaded_.paths);
   if (paths.empty()) refuse(" holds no route");
 }
 
 bool RouteInputAdapterImpl::starts_fit(int64_t nx, int64_t ny, int64_t k) const {
   if (nx * ny != int64_t(paths.size())) return false;
   for (size_t id = 0; id < paths.size(); ++id) {
+    if (paths[id].empty()) return false;
     const Vertex& first = paths[id].front();
     if (first.x != k * (int64_t(id) / ny + 1) || first.y != k * (int64_t(id) % ny + 1)) return false;
   }
   return true;
+}
+
+void RouteInputAdapterImpl::counts_of_starts(int64_t interval, int64_t& nx, int64_t& ny) const {
+  // Routes of one node column come first: their starts share x.
+  size_t column = 0;
+  while (column < paths.size() && !paths[column].empty() && paths[column].front().x == paths[0].front().x)
+    ++column;
+  nx = ny = 0;
+  if (column == 0 || paths.size() % column != 0 || paths.size() / column > size_t(INT_MAX) ||
+      column > size_t(INT_MAX))
+    return;
+  if (!starts_fit(int64_t(paths.size() / column), int64_t(column), interval)) return;
+  nx = int64_t(paths.size() / column);
+  ny = int64_t(column);
 }
 
 void RouteInputAdapterImpl::size_array() {
@@ -71,30 +83,40 @@ void RouteInputAdapterImpl::size_array() {
   // of the grid in a full solution.
   int max_x = 0, max_y = 0;
   for (const Path& path : paths) {
+    if (path.empty()) continue;  // a route file's route without points
     max_x = std::max(max_x, path.back().x);
     max_y = std::max(max_y, path.back().y);
   }
   if (max_x == INT_MAX || max_y == INT_MAX) refuse(": coordinates too large for a grid");
 
   int64_t interval = 1, nx = 1, ny = 1;
+  const std::string first_two =
+      paths.size() > 1 ? place_text(loaded_.places[0]) + " and " + place_text(loaded_.places[1]) +
+                             ": the first two routes"
+                       : std::string();
   if (paths.size() > 1) {
+    if (paths[0].empty() || paths[1].empty()) refuse(" " + first_two + " give no node interval");
     const Vertex& a = paths[0].front();
     const Vertex& b = paths[1].front();
     interval = std::max(int64_t(b.y) - a.y, int64_t(b.x) - a.x);
-    if (interval <= 0) refuse(": the first two routes give no positive node interval");
+    if (interval <= 0) refuse(" " + first_two + " give no positive node interval");
     nx = max_x / interval - 1;
     ny = max_y / interval - 1;
   }
-  const bool expected = expected_x_ > 0 && expected_y_ > 0;
-  const bool differs = expected && (nx != expected_x_ || ny != expected_y_);
-  if (differs && starts_fit(expected_x_, expected_y_, interval)) {
+  // Without the command line's counts, the array the routes' starts form
+  // is the one meant, when they form one.
+  int64_t ex = expected_x_, ey = expected_y_;
+  if (ex == 0 && paths.size() > 1) counts_of_starts(interval, ex, ey);
+  const bool expected = ex > 0 && ey > 0;
+  const bool differs = expected && (nx != ex || ny != ey);
+  if (differs && starts_fit(ex, ey, interval)) {
     // The end points only guessed short (a solution of 1 x N, or one whose
     // routes all leave through other sides): the pins decide.
-    const int64_t gx = interval * (int64_t(expected_x_) + 1) + 1;
-    const int64_t gy = interval * (int64_t(expected_y_) + 1) + 1;
+    const int64_t gx = interval * (ex + 1) + 1;
+    const int64_t gy = interval * (ey + 1) + 1;
     if (gx > INT_MAX || gy > INT_MAX) refuse(": coordinates too large for a grid");
-    node_x = expected_x_;
-    node_y = expected_y_;
+    node_x = int(ex);
+    node_y = int(ey);
     grid_x = int(gx);
     grid_y = int(gy);
     return;
@@ -124,10 +146,9 @@ void RouteInputAdapterImpl::size_array() {
 }
 
 void RouteInputAdapterImpl::check() {
-  auto route = [this](size_t k) {
-    return RoutePoints{raw_.data() + raw_begin_[k], raw_begin_[k + 1] - raw_begin_[k]};
-  };
-  std::string skipped = check_solution(*this, paths.size(), route, available_memory_bytes(), problems);
+  const CheckedRoutes routes{paths.size(), [this](size_t k) { return loaded_.points(paths, k); },
+                             [this](size_t k) { return place_text(loaded_.places[k]); }};
+  std::string skipped = check_solution(*this, routes, available_memory_bytes(), problems);
   if (!skipped.empty()) std::cerr << skipped << "; that check is skipped" << std::endl;
   problems.print(std::cerr);
 }

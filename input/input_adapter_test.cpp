@@ -67,8 +67,10 @@ TEST(InputAdapterTest, DerivedSizes) {
       {"(2,2),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2, 2, 7, 7, "9\n"},
       // A 3 x 1 array along x: the first two starts differ in x.
       {"(2,2),(2,0)\n(4,2),(4,0)\n(6,2),(8,2)\n(2,2),(2,4)", 3, 1, 9, 5, "8\n"},
-      // No route reaches the last row: fewer rows derived.
-      {"(2,2),(0,2)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(6,4)", 2, 1, 7, 5, "8\n"},
+      // No route reaches the last row: the starts still form the array.
+      {"(2,2),(0,2)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(6,4)", 2, 2, 7, 7, "8\n"},
+      // Starts that form no array: the end points give the counts.
+      {"(2,2),(0,2)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,5),(6,5)", 2, 1, 7, 6, "8\n"},
       // Costs print in the default float format.
       {"(1,1),(0,0)\n(1,2),(0,3)", 0, 0, 0, 0, nullptr},
   };
@@ -92,12 +94,12 @@ TEST(InputAdapterTest, RefusesFilesItCannotUse) {
       {nullptr, "cannot open path list file"},
       {"", "holds no route"},
       {" \n\t\n", "holds no route"},
-      {"width 0.15\ninput 1 1 0.25 1 1 1 0.5\n", "route 1 is not a list of (x,y) groups"},
-      {"(2,2),(2,0)\n(2,4),(0,4\n", "route 2 is not a list of (x,y) groups"},
-      {"(2,2),(2,0)\n(2,2),(0,2)\n", "no positive node interval"},
+      {"width 0.15\ninput 1 1 0.25 1 1 1 0.5\n", "\" line 2: route 1 ends without its output record"},
+      {"(2,2),(2,0)\n(2,4),(0,4\n", "\" line 2: route 2 is not a list of (x,y) groups"},
+      {"(2,2),(2,0)\n(2,2),(0,2)\n", "line 1 and line 2: the first two routes give no positive node interval"},
       {"(2,4),(2,0)\n(2,2),(0,2)\n", "no positive node interval"},
       {"(2,2),(2,0)\n(2,4),(2,6)\n(4,2),(6,2)\n", "holds 3 routes, fewer than the 2x2 nodes"},
-      {"(2,2),(2,0)\n(2,4),(1,1)\n", "give no node array"},
+      {"(2,2),(2,0)\n(3,4),(1,1)\n", "give no node array"},
       {"(2,2),(2147483647,0)\n(2,4),(0,4)\n", "coordinates too large"},
   };
   for (const Case& c : cases) {
@@ -152,12 +154,13 @@ TEST(InputAdapterTest, CommandLineCountsWhenTheEndPointsGuessShort) {
       {"(2,2),(2,0) (2,4),(2,3)", 2, 2, 0, 0, 3, 4, "the file holds 2 routes for the 0 pins of the 0x0 array\n"},
       // Tokens read loosely are loaded as read, and reported.
       {"(2,2),(2,zz) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6,7)", 2, 2, 2, 2, 7, 7,
-       "route 1: group 2 \"(2,zz)\" is not (x,y) with two whole numbers\n"
-       "route 4: group 3 \"(5,6,7)\" is not (x,y) with two whole numbers\n"},
+       "line 1, 1st route on the line: route 1: group 2 \"(2,zz)\" is not (x,y) with two whole numbers\n"
+       "line 1, 4th route on the line: route 4: group 3 \"(5,6,7)\" is not (x,y) with two whole numbers\n"},
       // Doubling back is caught on the points as given: merged, the route
       // would be (2,2),(2,0) and sound.
       {"(2,2),(2,5),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2, 2, 2, 2, 7, 7,
-       "route 1 passes grid point (2,4) twice\nroute 2: grid point (2,4) lies on route 1 too\n"},
+       "line 1, 1st route on the line: route 1 passes grid point (2,4) twice\n"
+       "line 1, 2nd route on the line: route 2: grid point (2,4) lies on route 1 too\n"},
   };
   for (const Case& c : cases) {
     TempFile f(c.text);

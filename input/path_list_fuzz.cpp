@@ -1,6 +1,7 @@
-// Fuzz target for the path list reader, the input adapter and its check:
-// any bytes must end in routes or in a RouteError, never in a crash, an
-// over-read or a hang, and whatever is accepted must draw and write.
+// Fuzz target for the path list and route file readers, the input adapter
+// and its check: any bytes must end in routes or in a RouteError, never in
+// a crash, an over-read or a hang, and whatever is accepted must draw and
+// write. Inputs beginning with "width" take the route file's reader.
 #include <unistd.h>
 
 #include <cstdint>

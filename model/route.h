@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -41,6 +42,9 @@ class Route {
   // Writes the grid size for the current node counts from the interval
   // table to gx and gy, or -1 to both when the table has no entry.
   virtual void compute_grid_size(int& gx, int& gy);
+  // Where a solver prints its progress and summary lines (standard output
+  // unless set); solvers that print none ignore it.
+  virtual void set_output(std::FILE*) {}
 
   // Sets the node counts and clears paths; refuses counts below 1.
   bool set_node(int nx, int ny);

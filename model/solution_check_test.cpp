@@ -1,4 +1,4 @@
-#include "input/solution_check.h"
+#include "model/solution_check.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,9 @@ Checked check(const std::vector<Points>& routes, int nx = 2, int ny = 2, int gx 
   geometry.grid_x = gx;
   geometry.grid_y = gy;
   Checked c;
-  c.skipped = check_solution(
-      geometry, routes.size(),
-      [&routes](size_t k) { return RoutePoints{routes[k].data(), routes[k].size()}; }, budget,
-      c.report, method);
+  const CheckedRoutes checked{
+      routes.size(), [&routes](size_t k) { return RoutePoints{routes[k].data(), routes[k].size()}; }, nullptr};
+  c.skipped = check_solution(geometry, checked, budget, c.report, method);
   return c;
 }
 
@@ -51,6 +50,9 @@ TEST(SolutionCheck, SoundSolutionHasNoProblem) {
   // Straight runs given point by point and zero-length steps are no fault.
   Checked runs = check({{{2, 2}, {2, 1}, {2, 0}}, {{2, 4}, {2, 4}, {1, 4}, {0, 4}}, kSound[2], kSound[3]});
   EXPECT_TRUE(runs.report.empty()) << runs.text();
+  // A diagonal beside a straight run, and beside a parallel diagonal.
+  Checked beside = check({{{2, 2}, {1, 3}, {0, 3}}, kSound[1], {{4, 2}, {5, 1}, {5, 0}}, {{4, 4}, {5, 3}, {6, 3}}});
+  EXPECT_TRUE(beside.report.empty()) << beside.text();
 }
 
 TEST(SolutionCheck, OneFixturePerKindOfProblem) {
@@ -86,6 +88,12 @@ TEST(SolutionCheck, OneFixturePerKindOfProblem) {
       {"more routes than pins",
        {kSound[0], kSound[1], kSound[2], kSound[3], {{3, 3}, {3, 0}}},
        "the file holds 5 routes for the 4 pins of the 2x2 array\n"},
+      {"two diagonal steps cross",
+       {{{2, 2}, {1, 3}, {0, 3}}, {{2, 4}, {2, 3}, {1, 2}, {1, 0}}, kSound[2], kSound[3]},
+       "routes 1 and 2 cross between (1,2) and (2,3)\n"},
+      {"a route crosses itself",
+       {{{2, 2}, {3, 3}, {3, 2}, {2, 3}, {1, 3}, {1, 0}}, kSound[1], kSound[2], kSound[3]},
+       "routes 1 and 1 cross between (2,2) and (3,3)\n"},
       {"extreme coordinates",
        {{{2, 2}, {2, -2147483647}, {2, 0}}, kSound[1], kSound[2], kSound[3]},
        "route 1 leaves the 7x7 grid at (2,-2147483647)\n"},

@@ -1,4 +1,4 @@
-#include "input/problem_report.h"
+#include "model/problem_report.h"
 
 #include <ostream>
 

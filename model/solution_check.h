@@ -1,6 +1,7 @@
 // Checks a solution point by point: one route per pin, each starting at its
-// pin and ending on the border of the grid, every step straight or at 45
-// degrees, and no grid point on two routes or twice on one.
+// pin and ending on the border of the grid (pin_grid.h), every step straight
+// or at 45 degrees, no grid point on two routes or twice on one, and no two
+// diagonal steps crossing in a unit square (crossings.h).
 //
 // Unlike Route::_validate it reads the points as given (before collinear
 // points are merged, so that a route doubling back is caught) and claims
@@ -8,7 +9,8 @@
 //
 // Cost: O(number of points) for the per-route checks, O(total route length)
 // for the occupancy, on a bitmap of the grid (one bit per grid point); the
-// occupancy is skipped when either is too large.
+// occupancy is skipped when either is too large. Crossing diagonals cost
+// O(D log D) for D diagonal unit steps, nothing when there are none.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "input/problem_report.h"
+#include "model/problem_report.h"
 #include "model/path.h"
 #include "model/route.h"
 
@@ -35,17 +37,25 @@ constexpr int64_t kMaxCheckedPoints = int64_t(1) << 28;
 // Both give the same lines; `cheaper` takes the one needing less memory.
 enum class OverlapMethod { cheaper, bitmap, list };
 
-// Route k (counted from 0) is route(k), for k < route_count; it belongs to
-// node id k of the array that `geometry` describes (node counts, grid size
-// and node positions; its own paths are not read). Problems go to `report`,
-// one line each, naming routes counted from 1 as in the file. Returns why
+// The routes a check reads: route k (counted from 0) is points(k), for
+// k < count. place(k), when given, says where route k stands in its file
+// ("line 6"); each problem line of one route begins with it.
+struct CheckedRoutes {
+  size_t count;
+  std::function<RoutePoints(size_t)> points;
+  std::function<std::string(size_t)> place;
+};
+
+// Route k belongs to node id k of the array that `geometry` describes
+// (node counts, grid size and node positions; its own paths are not read).
+// Problems go to `report`, one line each, naming routes counted from 1 as
+// in the file. Returns why
 // the routes were not checked against each other (the grid's bitmap would
 // exceed `memory_budget` bytes, or they cover more than kMaxCheckedPoints
 // grid points), or an empty string when they were; routes are checked one
-// by one in any case.
-std::string check_solution(const Route& geometry, size_t route_count,
-                    const std::function<RoutePoints(size_t)>& route, int64_t memory_budget,
-                    ProblemReport& report, OverlapMethod method = OverlapMethod::cheaper);
+// by one in any case. Crossings are looked for with the overlaps.
+std::string check_solution(const Route& geometry, const CheckedRoutes& routes, int64_t memory_budget,
+                           ProblemReport& report, OverlapMethod method = OverlapMethod::cheaper);
 
 // The bytes check_solution needs for the occupancy of a grid.
 int64_t solution_check_bytes(int64_t grid_x, int64_t grid_y);

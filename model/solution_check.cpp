@@ -1,9 +1,12 @@
-#include "input/solution_check.h"
+#include "model/solution_check.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "model/crossings.h"
+#include "model/pin_grid.h"
 
 namespace {
 
@@ -13,48 +16,32 @@ std::string point_text(int64_t x, int64_t y) {
 
 std::string route_name(size_t k) { return "route " + std::to_string(k + 1); }
 
+using RouteSource = std::function<RoutePoints(size_t)>;
+
+// "line 6: " before a problem of route k, when the routes have places.
+std::string where(const CheckedRoutes& routes, size_t k) {
+  return routes.place ? routes.place(k) + ": " : std::string();
+}
+
 int sign(int64_t v) { return (v > 0) - (v < 0); }
-
-// The grid and node positions of the array, in 64 bits.
-struct Geometry {
-  int64_t grid_x, grid_y, node_count;
-  int64_t node_y, step_x, step_y;
-
-  explicit Geometry(const Route& r)
-      : grid_x(r.grid_x),
-        grid_y(r.grid_y),
-        node_count(r.node_x > 0 && r.node_y > 0 ? int64_t(r.node_x) * r.node_y : 0),
-        node_y(r.node_y),
-        // The interval, as Route::_node2grid derives it.
-        step_x(r.node_x >= 0 ? r.grid_x / (int64_t(r.node_x) + 1) : 0),
-        step_y(r.node_y >= 0 ? r.grid_y / (int64_t(r.node_y) + 1) : 0) {}
-
-  void pin(size_t id, int64_t& x, int64_t& y) const {
-    x = step_x * (int64_t(id) / node_y + 1);
-    y = step_y * (int64_t(id) % node_y + 1);
-  }
-  bool inside(const Vertex& v) const { return v.x >= 0 && v.y >= 0 && v.x < grid_x && v.y < grid_y; }
-  bool on_border(const Vertex& v) const {
-    return v.x == 0 || v.y == 0 || v.x == grid_x - 1 || v.y == grid_y - 1;
-  }
-};
 
 // One route's own problems (pin, border, bounds, step shapes). Returns
 // whether its points can be walked on the grid.
-bool check_route_shape(const Geometry& g, size_t k, RoutePoints r, ProblemReport& report) {
+bool check_route_shape(const PinGrid& g, const CheckedRoutes& routes, size_t k, RoutePoints r,
+                       ProblemReport& report) {
+  // Named only when a problem is found: most routes have none.
+  auto name = [&routes, k] { return where(routes, k) + route_name(k); };
   if (r.size < 2) {
-    report.add(route_name(k) + (r.size == 0 ? " is empty" : " has a single point; a route needs two or more"));
+    report.add(name() + (r.size == 0 ? " is empty" : " has a single point; a route needs two or more"));
     return false;
   }
-  int64_t px, py;
-  g.pin(k, px, py);
   const Vertex& first = r.data[0];
-  if (first.x != px || first.y != py)
-    report.add(route_name(k) + " starts at " + point_text(first.x, first.y) + ", not at its pin " +
-               point_text(px, py));
+  if (!g.is_pin(int64_t(k), first))
+    report.add(name() + " starts at " + point_text(first.x, first.y) + ", not at its pin " +
+               point_text(g.pin_x(int64_t(k)), g.pin_y(int64_t(k))));
   for (size_t i = 0; i < r.size; ++i) {
     if (!g.inside(r.data[i])) {
-      report.add(route_name(k) + " leaves the " + std::to_string(g.grid_x) + "x" +
+      report.add(name() + " leaves the " + std::to_string(g.grid_x) + "x" +
                  std::to_string(g.grid_y) + " grid at " + point_text(r.data[i].x, r.data[i].y));
       return false;
     }
@@ -63,7 +50,7 @@ bool check_route_shape(const Geometry& g, size_t k, RoutePoints r, ProblemReport
     const int64_t dx = int64_t(r.data[i].x) - r.data[i - 1].x;
     const int64_t dy = int64_t(r.data[i].y) - r.data[i - 1].y;
     if (dx != 0 && dy != 0 && dx != dy && dx != -dy) {
-      report.add(route_name(k) + ": the step from " + point_text(r.data[i - 1].x, r.data[i - 1].y) +
+      report.add(name() + ": the step from " + point_text(r.data[i - 1].x, r.data[i - 1].y) +
                  " to " + point_text(r.data[i].x, r.data[i].y) +
                  " is neither straight nor at 45 degrees");
       return false;
@@ -71,7 +58,7 @@ bool check_route_shape(const Geometry& g, size_t k, RoutePoints r, ProblemReport
   }
   const Vertex& last = r.data[r.size - 1];
   if (!g.on_border(last))
-    report.add(route_name(k) + " ends at " + point_text(last.x, last.y) +
+    report.add(name() + " ends at " + point_text(last.x, last.y) +
                ", inside the grid, not on its border");
   return true;
 }
@@ -127,11 +114,11 @@ int64_t list_bytes(int64_t points) { return points > INT64_MAX / 16 ? INT64_MAX 
 // Why the routes cannot be walked, or empty.
 // The points limit goes first, so that its line does not depend on the
 // memory of the machine.
-std::string walk_problem(const Geometry& g, int64_t points, int64_t memory_budget) {
+std::string walk_problem(const PinGrid& g, int64_t points, int64_t diagonal_bytes, int64_t memory_budget) {
   if (points > kMaxCheckedPoints)
     return "the routes cover " + std::to_string(points) + " grid points, more than the " +
            std::to_string(kMaxCheckedPoints) + " the check for overlapping routes walks";
-  if (std::min(solution_check_bytes(g.grid_x, g.grid_y), list_bytes(points)) > memory_budget)
+  if (std::min(solution_check_bytes(g.grid_x, g.grid_y), list_bytes(points)) > memory_budget - diagonal_bytes)
     return "the grid of " + std::to_string(g.grid_x) + "x" + std::to_string(g.grid_y) +
            " points is too large to check for overlapping routes in the memory available";
   return std::string();
@@ -147,10 +134,8 @@ struct Clash {
   size_t owner;
 };
 
-using RouteSource = std::function<RoutePoints(size_t)>;
-
 // Clashes found on a bitmap, in route order, owners unknown.
-std::vector<Clash> bitmap_clashes(const Geometry& g, const RouteSource& route,
+std::vector<Clash> bitmap_clashes(const PinGrid& g, const RouteSource& route,
                                   const std::vector<bool>& walkable) {
   std::vector<bool> taken(size_t(g.grid_x * g.grid_y));
   std::vector<Clash> clashes;
@@ -169,7 +154,7 @@ std::vector<Clash> bitmap_clashes(const Geometry& g, const RouteSource& route,
 }
 
 // Clashes found by sorting the covered points, in route order, owners known.
-std::vector<Clash> list_clashes(const Geometry& g, const RouteSource& route,
+std::vector<Clash> list_clashes(const PinGrid& g, const RouteSource& route,
                                 const std::vector<bool>& walkable) {
   struct Visit {
     uint64_t point, seq;
@@ -214,21 +199,50 @@ std::vector<Clash> list_clashes(const Geometry& g, const RouteSource& route,
 
 // One line per clash; owners not yet known are looked up for the lines
 // that will be shown (a route clashing with itself passes the point twice).
-void report_clashes(std::vector<Clash> clashes, const RouteSource& route,
+void report_clashes(std::vector<Clash> clashes, const CheckedRoutes& routes,
                     const std::vector<bool>& walkable, ProblemReport& report) {
+  const RouteSource& route = routes.points;
   const size_t named = std::min(clashes.size(), report.room());
   for (size_t c = 0; c < clashes.size(); ++c) {
     Clash& clash = clashes[c];
     for (size_t m = 0; c < named && clash.owner == kUnknown && m <= clash.route; ++m)
       if (m == clash.route || (walkable[m] && covers(route(m), clash.x, clash.y))) clash.owner = m;
-    const std::string where = point_text(clash.x, clash.y);
+    const std::string point = point_text(clash.x, clash.y);
+    const std::string name = where(routes, clash.route) + route_name(clash.route);
     if (clash.owner == kUnknown)
-      report.add(route_name(clash.route) + ": grid point " + where + " lies on another route");
+      report.add(name + ": grid point " + point + " lies on another route");
     else if (clash.owner == clash.route)
-      report.add(route_name(clash.route) + " passes grid point " + where + " twice");
+      report.add(name + " passes grid point " + point + " twice");
     else
-      report.add(route_name(clash.route) + ": grid point " + where + " lies on " +
-                 route_name(clash.owner) + " too");
+      report.add(name + ": grid point " + point + " lies on " + route_name(clash.owner) + " too");
+  }
+}
+
+// The unit steps of the route's diagonal segments.
+int64_t diagonal_steps_of(RoutePoints r) {
+  int64_t n = 0;
+  for (size_t i = 1; i < r.size; ++i) n += CrossingFinder::diagonal_steps(r.data[i - 1], r.data[i]);
+  return n;
+}
+
+// One line per crossing, after the place of the routes when they have one.
+void report_crossings(const PinGrid& g, const CheckedRoutes& routes, const std::vector<bool>& walkable,
+                      ProblemReport& report) {
+  CrossingFinder finder(g.grid_y);
+  for (size_t k = 0; k < walkable.size(); ++k) {
+    if (!walkable[k]) continue;
+    const RoutePoints r = routes.points(k);
+    for (size_t i = 1; i < r.size; ++i)
+      if (CrossingFinder::diagonal_steps(r.data[i - 1], r.data[i]) > 0)
+        finder.add_diagonal(k, r.data[i - 1], r.data[i]);
+  }
+  for (const Crossing& c : finder.crossings()) {
+    std::string at;
+    if (routes.place) {
+      const std::string a = routes.place(c.first), b = routes.place(c.second);
+      at = (a == b ? a : a + " and " + b) + ": ";
+    }
+    report.add(at + crossing_text(c));
   }
 }
 
@@ -239,29 +253,33 @@ int64_t solution_check_bytes(int64_t grid_x, int64_t grid_y) {
   return int64_t((double(grid_x) * double(grid_y) + 7) / 8);
 }
 
-std::string check_solution(const Route& geometry, size_t route_count, const RouteSource& route,
-                           int64_t memory_budget, ProblemReport& report, OverlapMethod method) {
-  const Geometry g(geometry);
-  const size_t pins = size_t(g.node_count);
-  if (route_count != pins)
-    report.add("the file holds " + std::to_string(route_count) + " routes for the " +
+std::string check_solution(const Route& geometry, const CheckedRoutes& routes, int64_t memory_budget,
+                           ProblemReport& report, OverlapMethod method) {
+  const PinGrid g(geometry);
+  const size_t pins = size_t(g.pins());
+  if (routes.count != pins)
+    report.add("the file holds " + std::to_string(routes.count) + " routes for the " +
                std::to_string(pins) + " pins of the " + std::to_string(geometry.node_x) + "x" +
                std::to_string(geometry.node_y) + " array");
-  const size_t checked = std::min(route_count, pins);
+  const size_t checked = std::min(routes.count, pins);
   std::vector<bool> walkable(checked);
-  int64_t points = 0;
+  // Steps inside the grid are below 2^31, so the sums stay far from
+  // overflow for any number of routes a file can hold.
+  int64_t points = 0, diagonal_steps = 0;
   for (size_t k = 0; k < checked; ++k) {
-    walkable[k] = check_route_shape(g, k, route(k), report);
-    // Steps inside the grid are below 2^31, so the sum stays far from
-    // overflow for any number of routes a file can hold.
-    if (walkable[k]) points += covered_points(route(k));
+    const RoutePoints r = routes.points(k);
+    walkable[k] = check_route_shape(g, routes, k, r, report);
+    if (!walkable[k]) continue;
+    points += covered_points(r);
+    diagonal_steps += diagonal_steps_of(r);
   }
-  std::string skipped = walk_problem(g, points, memory_budget);
+  std::string skipped = walk_problem(g, points, list_bytes(diagonal_steps), memory_budget);
   if (!skipped.empty() || points == 0) return skipped;
   const bool bitmap = method == OverlapMethod::cheaper
                           ? solution_check_bytes(g.grid_x, g.grid_y) <= list_bytes(points)
                           : method == OverlapMethod::bitmap;
-  report_clashes(bitmap ? bitmap_clashes(g, route, walkable) : list_clashes(g, route, walkable),
-                 route, walkable, report);
+  report_clashes(bitmap ? bitmap_clashes(g, routes.points, walkable) : list_clashes(g, routes.points, walkable),
+                 routes, walkable, report);
+  if (diagonal_steps > 0) report_crossings(g, routes, walkable, report);
   return std::string();
 }

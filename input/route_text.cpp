@@ -1,0 +1,213 @@
+#include "input/route_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "model/path_list.h"
+#include "model/route_file_writer.h"
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The whitespace-separated words of a line, as a stream reads them.
+void split(const std::string& line, std::vector<std::string>& words) {
+  words.clear();
+  size_t p = 0;
+  while (true) {
+    while (p < line.size() && is_blank(line[p])) ++p;
+    if (p == line.size()) return;
+    const size_t start = p;
+    while (p < line.size() && !is_blank(line[p])) ++p;
+    words.push_back(line.substr(start, p - start));
+  }
+}
+
+std::string ordinal(int64_t n) {
+  const int64_t last_two = n % 100, last = n % 10;
+  const char* suffix = last_two >= 11 && last_two <= 13 ? "th"
+                       : last == 1                      ? "st"
+                       : last == 2                      ? "nd"
+                       : last == 3                      ? "rd"
+                                                        : "th";
+  return std::to_string(n) + suffix;
+}
+
+std::string route_text(size_t k) { return "route " + std::to_string(k + 1); }
+
+// A shortened quote of a line for an error message.
+std::string quoted(const std::string& text) {
+  const size_t kShown = 40;
+  return "\"" + (text.size() > kShown ? text.substr(0, kShown) + "..." : text) + "\"";
+}
+
+// Reads the lines of a route file, counting them; a final "\r" is dropped
+// so that a file that passed through a CRLF system reads the same.
+class Lines {
+ public:
+  explicit Lines(std::istream& in) : in_(in) {}
+  bool next() {
+    if (!std::getline(in_, text)) return false;
+    ++number;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return true;
+  }
+  [[noreturn]] void damaged(const std::string& what) const {
+    throw RouteTextError("line " + std::to_string(number) + ": " + what);
+  }
+  std::string text;
+  int64_t number = 0;
+
+ private:
+  std::istream& in_;
+};
+
+// A whole number of 32 bits written as the route file writes it.
+bool parse_int32(const std::string& word, int32_t& value) {
+  size_t p = word[0] == '-' ? 1 : 0;
+  if (p == word.size() || word.size() - p > 10) return false;
+  int64_t v = 0;
+  for (; p < word.size(); ++p) {
+    if (word[p] < '0' || word[p] > '9') return false;
+    v = v * 10 + (word[p] - '0');
+  }
+  if (word[0] == '-') v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  value = int32_t(v);
+  return true;
+}
+
+// Reads the point at words[at], words[at + 1] of record `kind` of route k.
+Vertex point_of(const Lines& lines, const std::vector<std::string>& words, size_t at, size_t k) {
+  Vertex v;
+  if (!parse_int32(words[at], v.x) || !parse_int32(words[at + 1], v.y))
+    lines.damaged(route_text(k) + ": \"" + words[at] + " " + words[at + 1] +
+                  "\" is not a grid point (two whole numbers)");
+  return v;
+}
+
+// Reads one route's records, its input record being the current line.
+// Returns the lines read, for the comparison with the written records.
+std::vector<int64_t> read_records(Lines& lines, size_t k, Path& path, std::string& text) {
+  std::vector<std::string> words;
+  std::vector<int64_t> numbers{lines.number};
+  split(lines.text, words);
+  if (words.empty() || words[0] != "input")
+    lines.damaged("expected the input record of " + route_text(k) + " or an empty line, found " +
+                  quoted(lines.text));
+  if (words.size() != 8) lines.damaged(route_text(k) + ": an input record has 7 numbers");
+  std::vector<Vertex>& points = path.points();
+  points.push_back(point_of(lines, words, 1, k));
+  text = lines.text;
+  if (!lines.next()) lines.damaged(route_text(k) + " ends without its output record");
+  split(lines.text, words);
+  if (!words.empty() && words[0] == "line") {
+    if (words.size() < 7 || words.size() % 2 == 0)
+      lines.damaged(route_text(k) + ": a line record has two midpoints around one corner or more");
+    for (size_t at = 3; at + 2 < words.size(); at += 2) points.push_back(point_of(lines, words, at, k));
+    numbers.push_back(lines.number);
+    text += "\n" + lines.text;
+    if (!lines.next()) lines.damaged(route_text(k) + " ends without its output record");
+    split(lines.text, words);
+  }
+  if (words.empty() || words[0] != "output")
+    lines.damaged("expected the line or output record of " + route_text(k) + ", found " +
+                  quoted(lines.text));
+  if (words.size() != 8) lines.damaged(route_text(k) + ": an output record has 7 numbers");
+  points.push_back(point_of(lines, words, 1, k));
+  numbers.push_back(lines.number);
+  text += "\n" + lines.text;
+  return numbers;
+}
+
+}  // namespace
+
+std::string place_text(const RoutePlace& place) {
+  std::string text = "line " + std::to_string(place.line);
+  if (place.on_line > 1) text += ", " + ordinal(place.nth) + " route on the line";
+  return text;
+}
+
+RoutePoints LoadedRoutes::points(const std::vector<Path>& paths, size_t k) const {
+  if (route_file) return RoutePoints{paths[k].points().data(), paths[k].size()};
+  return RoutePoints{raw_.data() + raw_begin_[k], raw_begin_[k + 1] - raw_begin_[k]};
+}
+
+void LoadedRoutes::add_path_list_route(const std::vector<Vertex>& points, RoutePlace place) {
+  Path path;
+  for (const Vertex& v : points) path.append(v);
+  paths.push_back(std::move(path));
+  raw_.insert(raw_.end(), points.begin(), points.end());
+  raw_begin_.push_back(raw_.size());
+  places.push_back(place);
+}
+
+bool looks_like_route_file(std::istream& in) {
+  const std::istream::pos_type start = in.tellg();
+  std::string word;
+  const bool route_file = bool(in >> word) && word == "width";
+  in.clear();
+  in.seekg(start);
+  return route_file;
+}
+
+void read_path_list(std::istream& in, LoadedRoutes& routes, ProblemReport& loose) {
+  std::string line;
+  std::vector<std::string> tokens;
+  std::vector<Vertex> points;
+  for (int64_t number = 1; std::getline(in, line); ++number) {
+    split(line, tokens);
+    for (size_t t = 0; t < tokens.size(); ++t) {
+      const RoutePlace place{number, int32_t(t + 1), int32_t(tokens.size())};
+      const std::string name = route_text(routes.paths.size());
+      points.clear();
+      if (!read_vertex_groups(tokens[t], points))
+        throw RouteTextError(place_text(place) + ": " + name + " is not a list of (x,y) groups");
+      routes.add_path_list_route(points, place);
+      const std::string problem = vertex_groups_problem(tokens[t]);
+      if (!problem.empty()) loose.add(place_text(place) + ": " + name + ": " + problem);
+    }
+  }
+}
+
+void read_route_file(std::istream& in, LoadedRoutes& routes) {
+  routes.route_file = true;
+  Lines lines(in);
+  if (!lines.next() || lines.text != "width 0.15") {
+    lines.number = 1;
+    lines.damaged("the route file's header \"width 0.15\" is missing");
+  }
+  // Every route's records are compared with what the writer makes of its
+  // points: the repeated points and midpoints must agree with them.
+  std::string read, written;
+  RouteFileWriter writer([&written](const char* data, size_t size) {
+    written.append(data, size);
+    return true;
+  }, 4096);
+  while (lines.next()) {
+    const size_t k = routes.paths.size();
+    routes.places.push_back(RoutePlace{lines.number, 1, 1});
+    routes.paths.emplace_back();
+    if (lines.text.empty()) continue;
+    const std::vector<int64_t> numbers = read_records(lines, k, routes.paths.back(), read);
+    written.clear();
+    writer.records(routes.paths.back());
+    writer.flush();
+    if (written == read) continue;
+    // Name the first record that differs.
+    size_t r = 0, w = 0, record = 0;
+    while (true) {
+      const size_t r_end = std::min(read.find('\n', r), read.size());
+      const size_t w_end = std::min(written.find('\n', w), written.size());
+      if (read.compare(r, r_end - r, written, w, w_end - w) != 0 || record + 1 == numbers.size()) {
+        lines.number = numbers[record];
+        lines.damaged(route_text(k) + ": the record does not agree with its points; expected " +
+                      quoted(written.substr(w, w_end - w)));
+      }
+      r = r_end + 1;
+      w = w_end + 1;
+      ++record;
+    }
+  }
+}
