@@ -27,6 +27,7 @@
 #include "app/save_outputs.h"
 #include "app/signal_cleanup.h"
 #include "app/unrouted_report.h"
+#include "app/window_display.h"
 #include "input/input_adapter.h"
 #include "model/route.h"
 #include "view/visualization.h"
@@ -154,33 +155,11 @@ int run(int argc, char** argv) {
   // The display is probed only when a window will be shown.
   const bool wants_window = vm.count("show-step") || !vm.count("no-window");
   const bool can_show = wants_window && display_available();
-  bool warned_no_display = false, warned_canvas = false;
-  auto display = [&s, &route, can_show, &warned_no_display, &warned_canvas](int delay) {
-    char title[100];
-    std::snprintf(title, sizeof title, "Escape Route %dx%d-%dx%d", s.node_x, s.node_y,
-                  route->grid_x, route->grid_y);
-    std::printf("\rPaused, cost = %lf", route->length());
-    std::fflush(stdout);
-    CanvasSize c = window_canvas_size(s.win_size, s.node_x, s.node_y);
-    std::string problem = canvas_problem(c, "the window", "--win-size");
-    if (!problem.empty()) {
-      if (!warned_canvas) std::cerr << "cannot show the window: " << problem << std::endl;
-      warned_canvas = true;
-      return;
-    }
-    if (!can_show) {
-      if (!warned_no_display) std::cerr << "no display available: windows are not shown" << std::endl;
-      warned_no_display = true;
-      return;
-    }
-    Visualization vis(int(c.width), int(c.height));
-    vis.draw_grid(route->grid_x, route->grid_y);
-    vis.draw_route(route);
-    vis.show(title, delay);
-  };
+  WindowDisplay windows(s.node_x, s.node_y, s.win_size, can_show);
 
   if (vm.count("show-step")) {
-    route->compute(Route::StepCallback([&display, &s](const Route*) { display(s.delay); }));
+    route->compute(
+        Route::StepCallback([&windows, &s, &route](const Route*) { windows.step(*route, s.delay); }));
   } else {
     route->compute(Route::StepCallback());
   }
@@ -191,7 +170,7 @@ int run(int argc, char** argv) {
   if (outputs.routes) outputs_ok = save_routes(s.save_path, *route) && outputs_ok;
   // A loaded solution is checked where it is read; a solve is checked here.
   const bool pins_unrouted = !vm.count("input") && report_unrouted_pins(*route, std::cerr);
-  if (!vm.count("no-window")) display(0);
+  if (!vm.count("no-window")) windows.final(*route);
   std::cout << std::endl;
   const bool unrouted = loaded && !loaded->problems.empty();
   if (unrouted) std::cerr << "the solution leaves pins without a valid route" << std::endl;

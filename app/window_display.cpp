@@ -1,0 +1,121 @@
+#include "app/window_display.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/canvas_size.h"
+#include "view/full_canvas_view.h"
+#include "view/zoom_window.h"
+
+namespace {
+
+// How a view is drawn: the final window asks for any crop of any level, the
+// steps keep one picture and draw what changed. These full-canvas drawings
+// stand in for the indexed ones; their zoom stops where the full canvas
+// would grow too large.
+using ViewDrawing = FullCanvasView;
+using StepDrawing = FullCanvasSteps;
+const int64_t kMaxZoomCanvasPixels = FullCanvasView::kMaxCanvasPixels;
+
+ZoomView zoom_for(const Route& route, int node_x, int node_y, int window_size) {
+  auto rule = [node_x, node_y](int size) {
+    const CanvasSize c = window_canvas_size(size, node_x, node_y);
+    return cv::Size(int(c.width), int(c.height));
+  };
+  return ZoomView(rule, window_size, route.grid_x, route.grid_y, kMaxZoomCanvasPixels);
+}
+
+}  // namespace
+
+// The step window and the picture it shows, kept from step to step.
+struct WindowDisplay::Steps {
+  StepDrawing drawing;
+  ZoomWindow window;
+  Steps(const Route& route, const std::string& title, ZoomView zoom)
+      : drawing(route), window(title, std::move(zoom), draw()) {}
+  ZoomWindow::DrawView draw() {
+    return [this](int width, int height, cv::Rect view) -> const cv::Mat& {
+      drawing.set_view(width, height, view);
+      return drawing.picture();
+    };
+  }
+};
+
+WindowDisplay::WindowDisplay(int node_x, int node_y, int window_size, bool display_reachable)
+    : node_x_(node_x), node_y_(node_y), window_size_(window_size),
+      display_reachable_(display_reachable) {}
+
+WindowDisplay::~WindowDisplay() = default;
+
+std::string WindowDisplay::title(const Route& route) const {
+  char text[100];
+  std::snprintf(text, sizeof text, "Escape Route %dx%d-%dx%d", node_x_, node_y_, route.grid_x,
+                route.grid_y);
+  return text;
+}
+
+void WindowDisplay::print_cost(const Route& route) const {
+  std::printf("\rPaused, cost = %lf", route.length());
+  std::fflush(stdout);
+}
+
+// One line on standard error, once per run, when no window can be shown.
+bool WindowDisplay::can_show() {
+  const CanvasSize c = window_canvas_size(window_size_, node_x_, node_y_);
+  const std::string problem = canvas_problem(c, "the window", "--win-size");
+  std::string why;
+  if (!problem.empty())
+    why = "cannot show the window: " + problem;
+  else if (!display_reachable_ || !window_system_ready())
+    why = "no display available: windows are not shown";
+  if (!why.empty() && !warned_) std::cerr << why << std::endl;
+  warned_ = warned_ || !why.empty();
+  return why.empty();
+}
+
+void WindowDisplay::step(const Route& route, int delay) {
+  print_cost(route);
+  if (steps_closed_ || !can_show()) return;
+  if (!steps_) {
+    steps_.reset(new Steps(route, title(route), zoom_for(route, node_x_, node_y_, window_size_)));
+  } else {
+    ZoomWindow& window = steps_->window;
+    window.set_title(title(route));
+    steps_->drawing.update(route);
+    const cv::Rect before = window.zoom().view();
+    window.zoom().set_grid(route.grid_x, route.grid_y);
+    if (window.zoom().view() != before)
+      window.redraw();
+    else
+      window.show(steps_->drawing.picture());
+  }
+  if (steps_->window.wait(delay) == ZoomWindow::End::kClosed) {
+    steps_closed_ = true;
+    steps_.reset();
+  }
+}
+
+void WindowDisplay::final(const Route& route) {
+  print_cost(route);
+  if (!can_show()) return;
+  ViewDrawing drawing(route);
+  cv::Mat picture;
+  ZoomWindow::DrawView draw = [&drawing, &picture](int width, int height,
+                                                     cv::Rect view) -> const cv::Mat& {
+    drawing.render(width, height, view, picture);
+    return picture;
+  };
+  // The step window, still open, becomes the final one at its zoom.
+  if (steps_) {
+    ZoomWindow& window = steps_->window;
+    window.set_title(title(route));
+    window.set_draw(draw);
+    window.zoom().set_grid(route.grid_x, route.grid_y);
+    window.redraw();
+    window.wait(0);
+    steps_.reset();
+    return;
+  }
+  ZoomWindow window(title(route), zoom_for(route, node_x_, node_y_, window_size_), draw);
+  window.wait(0);
+}

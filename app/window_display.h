@@ -1,0 +1,40 @@
+// The run's windows: the step display (--show-step) and the final window.
+//
+// Every display prints "\rPaused, cost = %lf" with the route's length, then
+// shows the route in a zoomable window titled "Escape Route NXxNY-GXxGY",
+// whose window size follows the array (window_canvas_size). Steps share one
+// window and one picture, which keep the user's zoom and offset and are
+// redrawn only where the route changed. A step window the user closes ends
+// the step display for the rest of the run (the cost lines go on); the
+// final window still appears.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/route.h"
+
+class WindowDisplay {
+ public:
+  // `display_reachable`: the X display answered the probe.
+  WindowDisplay(int node_x, int node_y, int window_size, bool display_reachable);
+  ~WindowDisplay();
+
+  // One step: shows the route as it stands and waits `delay` ms (0: until
+  // a key), letting the user zoom and pan meanwhile.
+  void step(const Route& route, int delay);
+  // The final window: waits until a key is pressed or it is closed.
+  void final(const Route& route);
+
+ private:
+  struct Steps;
+  bool can_show();
+  std::string title(const Route& route) const;
+  void print_cost(const Route& route) const;
+
+  int node_x_, node_y_, window_size_;
+  bool display_reachable_;
+  bool warned_ = false;
+  bool steps_closed_ = false;
+  std::unique_ptr<Steps> steps_;
+};
