@@ -1,21 +1,19 @@
 #include "app/window_display.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 
 #include "app/canvas_size.h"
-#include "view/full_canvas_view.h"
+#include "view/route_view.h"
+#include "view/step_picture.h"
 #include "view/zoom_window.h"
 
 namespace {
 
-// How a view is drawn: the final window asks for any crop of any level, the
-// steps keep one picture and draw what changed. These full-canvas drawings
-// stand in for the indexed ones; their zoom stops where the full canvas
-// would grow too large.
-using ViewDrawing = FullCanvasView;
-using StepDrawing = FullCanvasSteps;
-const int64_t kMaxZoomCanvasPixels = FullCanvasView::kMaxCanvasPixels;
+// The final window draws any crop of any level from an index of the
+// routes, so its zoom is limited by nothing but the grid.
+const int64_t kMaxZoomCanvasPixels = INT64_MAX;
 
 ZoomView zoom_for(const Route& route, int node_x, int node_y, int window_size) {
   auto rule = [node_x, node_y](int size) {
@@ -27,12 +25,18 @@ ZoomView zoom_for(const Route& route, int node_x, int node_y, int window_size) {
 
 }  // namespace
 
-// The step window and the picture it shows, kept from step to step.
+// The step window and the picture it shows, kept from step to step: each
+// step redraws only what changed since the last.
 struct WindowDisplay::Steps {
-  StepDrawing drawing;
+  StepPicture drawing;
   ZoomWindow window;
   Steps(const Route& route, const std::string& title, ZoomView zoom)
-      : drawing(route), window(title, std::move(zoom), draw()) {}
+      : drawing(first_step(route)), window(title, std::move(zoom), draw()) {}
+  static StepPicture first_step(const Route& route) {
+    StepPicture picture;
+    picture.update(route);
+    return picture;
+  }
   ZoomWindow::DrawView draw() {
     return [this](int width, int height, cv::Rect view) -> const cv::Mat& {
       drawing.set_view(width, height, view);
@@ -98,7 +102,7 @@ void WindowDisplay::step(const Route& route, int delay) {
 void WindowDisplay::final(const Route& route) {
   print_cost(route);
   if (!can_show()) return;
-  ViewDrawing drawing(route);
+  RouteView drawing(route);
   cv::Mat picture;
   ZoomWindow::DrawView draw = [&drawing, &picture](int width, int height,
                                                      cv::Rect view) -> const cv::Mat& {

@@ -1,0 +1,157 @@
+#include "view/route_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "view/crop_painter.h"
+#include "view/drawing_geometry.h"
+#include "view/node_layers.h"
+#include "view/visualization.h"
+
+using namespace drawing;
+
+namespace {
+
+// Pixels a drawn item reaches past the pixel of its grid point: a thick
+// line's polygon and end circles (1), rounding of its outline (1).
+const int kLineReach = 2;
+
+}  // namespace
+
+RouteView::RouteView(const Route& route) : route_(route) {
+  const int64_t ids = drawn_ids(route);
+  first_segment_.reserve(size_t(ids) + 1);
+  std::vector<Box> blocks;
+  uint64_t segments = 0;
+  Box box{0, 0, 0, 0};
+  for (int64_t id = 0; id < ids; ++id) {
+    first_segment_.push_back(segments);
+    if (!has_route(route, id)) continue;
+    const std::vector<Vertex>& v = route.paths[size_t(id)].points();
+    for (size_t k = 0; k + 1 < v.size(); ++k, ++segments) {
+      const Vertex &p = v[k], &q = v[k + 1];
+      const Box s{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+      if (segments % kBlockSegments == 0) {
+        if (segments > 0) blocks.push_back(box);
+        box = s;
+      } else {
+        box = box.joined(s);
+      }
+    }
+  }
+  if (segments > 0) blocks.push_back(box);
+  first_segment_.push_back(segments);
+  blocks.shrink_to_fit();
+  levels_.push_back(std::move(blocks));
+  while (levels_.back().size() > 1) {
+    const std::vector<Box>& below = levels_.back();
+    std::vector<Box> level((below.size() + kFanOut - 1) / kFanOut);
+    for (size_t g = 0; g < level.size(); ++g) {
+      level[g] = below[g * kFanOut];
+      for (size_t k = g * kFanOut + 1; k < std::min(below.size(), (g + 1) * kFanOut); ++k)
+        level[g] = level[g].joined(below[k]);
+    }
+    levels_.push_back(std::move(level));
+  }
+}
+
+size_t RouteView::memory_bytes() const {
+  size_t bytes = sizeof(*this) + first_segment_.capacity() * sizeof(first_segment_[0]);
+  for (const std::vector<Box>& level : levels_) bytes += level.capacity() * sizeof(Box);
+  return bytes;
+}
+
+void RouteView::blocks_meeting(const Box& area, std::vector<uint32_t>& found) const {
+  // Depth first from the top box, children in order: the blocks come out
+  // in order.
+  struct Entry {
+    size_t level, index;
+  };
+  std::vector<Entry> stack;
+  if (levels_[0].empty()) return;
+  stack.push_back({levels_.size() - 1, 0});
+  while (!stack.empty()) {
+    const Entry e = stack.back();
+    stack.pop_back();
+    if (!levels_[e.level][e.index].meets(area)) continue;
+    if (e.level == 0) {
+      found.push_back(uint32_t(e.index));
+      continue;
+    }
+    const size_t first = e.index * kFanOut, last = std::min(levels_[e.level - 1].size(), first + kFanOut);
+    for (size_t k = last; k-- > first;) stack.push_back({e.level - 1, k});
+  }
+}
+
+std::shared_ptr<const cv::Mat> RouteView::picture(int canvas_width, int canvas_height) const {
+  std::lock_guard<std::mutex> lock(pictures_mutex_);
+  auto it = pictures_.find({canvas_width, canvas_height});
+  return it == pictures_.end() ? nullptr : it->second;
+}
+
+void RouteView::draw_picture(int canvas_width, int canvas_height) const {
+  if (int64_t(canvas_width) * canvas_height * 3 > kMaxPictureBytes || picture(canvas_width, canvas_height)) return;
+  Visualization vis(canvas_width, canvas_height);
+  // The drawing only reads the route; it is handed over without ownership.
+  vis.draw_route(std::shared_ptr<Route>(std::shared_ptr<Route>(), const_cast<Route*>(&route_)));
+  auto kept = std::make_shared<const cv::Mat>(vis.canvas);
+  std::lock_guard<std::mutex> lock(pictures_mutex_);
+  pictures_.emplace(std::make_pair(canvas_width, canvas_height), kept);
+}
+
+size_t RouteView::picture_bytes() const {
+  std::lock_guard<std::mutex> lock(pictures_mutex_);
+  size_t bytes = 0;
+  for (const auto& kv : pictures_) bytes += kv.second->total() * kv.second->elemSize();
+  return bytes;
+}
+
+void RouteView::render(int canvas_width, int canvas_height, cv::Rect view, cv::Mat& out) const {
+  if (int64_t(canvas_width) * canvas_height * 3 <= kMaxPictureBytes) {
+    draw_picture(canvas_width, canvas_height);
+    picture(canvas_width, canvas_height)->operator()(view).copyTo(out);
+    return;
+  }
+  render_by_index(canvas_width, canvas_height, view, out);
+}
+
+void RouteView::render_by_index(int canvas_width, int canvas_height, cv::Rect view, cv::Mat& out) const {
+  out.create(view.size(), CV_8UC3);
+  out.setTo(kWhite);
+  const Route& route = route_;
+  if (route.grid_x < 1 || route.grid_y < 1) return;
+  const PixelScale s = PixelScale::of(canvas_width, canvas_height, route.grid_x, route.grid_y);
+  const int thickness = s.line_thickness();
+  CropPainter painter(cv::Size(canvas_width, canvas_height), view, out);
+  const int right = view.x + view.width - 1, bottom = view.y + view.height - 1;
+
+  // Routes: the segments of the blocks behind the view, in node-id order.
+  Box area;
+  grid_span(view.x, right, kLineReach, s.sx, s.ox, area.x0, area.x1);
+  grid_span(view.y, bottom, kLineReach, s.sy, s.oy, area.y0, area.y1);
+  std::vector<uint32_t> blocks;
+  blocks_meeting(area, blocks);
+  size_t id = 0;
+  for (uint32_t b : blocks) {
+    const uint64_t first = uint64_t(b) * kBlockSegments;
+    const uint64_t last = std::min(first + kBlockSegments, first_segment_.back());
+    // The route holding segment `first`: the last one starting at or before it.
+    if (first_segment_[id + 1] <= first)
+      id = size_t(std::upper_bound(first_segment_.begin() + id, first_segment_.end(), first) -
+                  first_segment_.begin()) - 1;
+    for (uint64_t g = first; g < last; ++g) {
+      while (first_segment_[id + 1] <= g) ++id;
+      const Path& path = route.paths[id];
+      const size_t k = size_t(g - first_segment_[id]);
+      const Vertex &p = path[k], &q = path[k + 1];
+      if (std::max(p.x, q.x) < area.x0 || std::min(p.x, q.x) > area.x1 || std::max(p.y, q.y) < area.y0 ||
+          std::min(p.y, q.y) > area.y1)
+        continue;
+      painter.set_colour(route_colour(route, path));
+      painter.line(s.pixel(p.x, p.y), s.pixel(q.x, q.y), thickness);
+    }
+  }
+
+  draw_node_layers(route, s, painter);
+}
