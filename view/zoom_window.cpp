@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <opencv2/imgproc.hpp>
+
 namespace {
 
 // The toolkit keeps pointers to argc and argv for its whole life.
@@ -63,7 +65,10 @@ struct ZoomWindow::Impl {
   ZoomView zoom;
   DrawView draw;
   PictureWidget widget;
-  cv::Mat picture;  // what is shown, as the drawer or the caller gave it
+  // What is shown, in the layout of the toolkit's 32-bit screen images
+  // (B, G, R, unused bytes), which it copies to the screen as they are;
+  // the library's conversion is faster than the toolkit's own.
+  cv::Mat picture;
   QEventLoop* waiting = nullptr;
   bool closed = false;
   End end = End::kDelay;
@@ -75,7 +80,7 @@ struct ZoomWindow::Impl {
     show(draw(canvas.width, canvas.height, zoom.view()));
   }
   void show(const cv::Mat& shown) {
-    picture = shown;
+    cv::cvtColor(shown, picture, cv::COLOR_BGR2BGRA);
     widget.repaint();
   }
   void finish(End how) {
@@ -90,7 +95,7 @@ void PictureWidget::paintEvent(QPaintEvent*) {
   // A canvas narrower than the window (rounding) leaves white around it.
   if (p.cols < width() || p.rows < height()) painter.fillRect(rect(), Qt::white);
   if (p.empty()) return;
-  const QImage image(p.data, p.cols, p.rows, int(p.step), QImage::Format_BGR888);
+  const QImage image(p.data, p.cols, p.rows, int(p.step), QImage::Format_RGB32);
   painter.drawImage(0, 0, image);
 }
 

@@ -43,8 +43,7 @@ class ZoomWindow {
   ZoomView& zoom();
   // Draws the current view with the drawer and shows it.
   void redraw();
-  // Shows a picture of the current view drawn elsewhere (kept by reference
-  // until the next redraw or show).
+  // Shows a picture of the current view drawn elsewhere (BGR, CV_8UC3).
   void show(const cv::Mat& picture);
   // Handles the user's zoom and pan until a key is pressed, the window is
   // closed or (delay_ms > 0) the delay has passed.
