@@ -58,8 +58,8 @@ std::string WindowDisplay::title(const Route& route) const {
   return text;
 }
 
-void WindowDisplay::print_cost(const Route& route) const {
-  std::printf("\rPaused, cost = %lf", route.length());
+void WindowDisplay::print_cost(double cost) {
+  std::printf("\rPaused, cost = %lf", cost);
   std::fflush(stdout);
 }
 
@@ -78,7 +78,7 @@ bool WindowDisplay::can_show() {
 }
 
 void WindowDisplay::step(const Route& route, int delay) {
-  print_cost(route);
+  print_cost(step_cost_.total(route));
   if (steps_closed_ || !can_show()) return;
   if (!steps_) {
     steps_.reset(new Steps(route, title(route), zoom_for(route, node_x_, node_y_, window_size_)));
@@ -100,7 +100,7 @@ void WindowDisplay::step(const Route& route, int delay) {
 }
 
 void WindowDisplay::final(const Route& route) {
-  print_cost(route);
+  print_cost(route.length());
   if (!can_show()) return;
   RouteView drawing(route);
   cv::Mat picture;

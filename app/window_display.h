@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/step_cost.h"
 #include "model/route.h"
 
 class WindowDisplay {
@@ -30,11 +31,12 @@ class WindowDisplay {
   struct Steps;
   bool can_show();
   std::string title(const Route& route) const;
-  void print_cost(const Route& route) const;
+  static void print_cost(double cost);
 
   int node_x_, node_y_, window_size_;
   bool display_reachable_;
   bool warned_ = false;
   bool steps_closed_ = false;
   std::unique_ptr<Steps> steps_;
+  StepCost step_cost_;
 };
