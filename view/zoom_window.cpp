@@ -71,11 +71,22 @@ struct ZoomWindow::Impl {
   cv::Mat picture;
   QEventLoop* waiting = nullptr;
   bool closed = false;
+  bool redraw_pending = false;
   End end = End::kDelay;
 
   Impl(ZoomView z, DrawView d) : zoom(std::move(z)), draw(std::move(d)), widget(*this) {}
 
+  // Input changes the zoom at once but draws once its burst is handled: a
+  // fast turn of the wheel draws the level it ends at, not each one between.
+  void redraw_soon() {
+    if (redraw_pending) return;
+    redraw_pending = true;
+    QTimer::singleShot(0, &widget, [this] {
+      if (redraw_pending) redraw();
+    });
+  }
   void redraw() {
+    redraw_pending = false;
     const cv::Size canvas = zoom.canvas();
     show(draw(canvas.width, canvas.height, zoom.view()));
   }
@@ -101,7 +112,7 @@ void PictureWidget::paintEvent(QPaintEvent*) {
 
 void PictureWidget::wheelEvent(QWheelEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (owner_.zoom.wheel(event->angleDelta().y(), cv::Point(at.x(), at.y()))) owner_.redraw();
+  if (owner_.zoom.wheel(event->angleDelta().y(), cv::Point(at.x(), at.y()))) owner_.redraw_soon();
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent* event) {
@@ -110,11 +121,11 @@ void PictureWidget::mousePressEvent(QMouseEvent* event) {
 
 void PictureWidget::mouseMoveEvent(QMouseEvent* event) {
   if ((event->buttons() & Qt::LeftButton) && owner_.zoom.drag(cv::Point(event->x(), event->y())))
-    owner_.redraw();
+    owner_.redraw_soon();
 }
 
 void PictureWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && owner_.zoom.reset()) owner_.redraw();
+  if (event->button() == Qt::LeftButton && owner_.zoom.reset()) owner_.redraw_soon();
 }
 
 void PictureWidget::keyPressEvent(QKeyEvent*) { owner_.finish(ZoomWindow::End::kKey); }

@@ -34,8 +34,10 @@ struct Recorder {
   cv::Size canvas;
   cv::Rect view;
   cv::Mat picture;
+  int draws = 0;
   ZoomWindow::DrawView draw() {
     return [this](int width, int height, cv::Rect v) -> const cv::Mat& {
+      ++draws;
       canvas = cv::Size(width, height);
       view = v;
       picture = cv::Mat(v.size(), CV_8UC3, cv::Scalar(255, 255, 255));
@@ -66,11 +68,15 @@ TEST(ZoomWidgetTest, InputZoomsPansAndResets) {
   QWheelEvent wheel(QPointF(50, 60), w->mapToGlobal(QPoint(50, 60)), QPoint(), QPoint(0, 120),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(w, &wheel);
-  EXPECT_EQ(r.canvas, cv::Size(400, 400));
+  QApplication::sendEvent(w, &wheel);  // two notches at once: one drawing, of level 2
+  QApplication::processEvents();
+  EXPECT_EQ(r.canvas, cv::Size(800, 800));
+  EXPECT_EQ(r.draws, 2);
   const cv::Rect zoomed = r.view;
   EXPECT_EQ(zoomed, window.zoom().view());
-  EXPECT_NEAR(zoomed.x, 50, 1);  // the point under (50, 60) doubles its distance
-  EXPECT_NEAR(zoomed.y, 60, 1);
+  ZoomView expected = square_zoom();
+  expected.wheel(2 * ZoomView::kNotch, cv::Point(50, 60));
+  EXPECT_EQ(zoomed, expected.view());
 
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
@@ -78,11 +84,13 @@ TEST(ZoomWidgetTest, InputZoomsPansAndResets) {
                    Qt::NoModifier);
   QApplication::sendEvent(w, &press);
   QApplication::sendEvent(w, &move);
+  QApplication::processEvents();
   EXPECT_EQ(r.view, zoomed + cv::Point(10, 20));
 
   QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QApplication::sendEvent(w, &twice);
+  QApplication::processEvents();
   EXPECT_EQ(r.canvas, cv::Size(200, 200));
   EXPECT_EQ(r.view, cv::Rect(0, 0, 200, 200));
 }
