@@ -27,6 +27,7 @@
 #include "app/save_outputs.h"
 #include "app/signal_cleanup.h"
 #include "app/unrouted_report.h"
+#include "app/window_display.h"
 #include "input/input_adapter.h"
 #include "model/route.h"
 #include "view/visualization.h"
@@ -159,40 +160,13 @@ int run(int argc, char** argv) {
   // The display is probed only when a window will be shown.
   const bool wants_window = vm.count("show-step") || !vm.count("no-window");
   const bool can_show = wants_window && display_available();
-  bool warned_no_display = false, warned_canvas = false;
+  WindowDisplay windows(s.node_x, s.node_y, s.win_size, can_show);
   // A window that cannot be made is known before solving; it is skipped.
-  const std::string window_problem =
-      canvas_problem(window_canvas_size(s.win_size, s.node_x, s.node_y), "the window", "--win-size");
-  if (wants_window && !window_problem.empty()) {
-    std::cerr << "cannot show the window: " << window_problem << std::endl;
-    warned_canvas = true;
-  }
-  auto display = [&s, &route, can_show, &warned_no_display, &warned_canvas](int delay) {
-    char title[100];
-    std::snprintf(title, sizeof title, "Escape Route %dx%d-%dx%d", s.node_x, s.node_y,
-                  route->grid_x, route->grid_y);
-    std::printf("\rPaused, cost = %lf", route->length());
-    std::fflush(stdout);
-    CanvasSize c = window_canvas_size(s.win_size, s.node_x, s.node_y);
-    std::string problem = canvas_problem(c, "the window", "--win-size");
-    if (!problem.empty()) {
-      if (!warned_canvas) std::cerr << "cannot show the window: " << problem << std::endl;
-      warned_canvas = true;
-      return;
-    }
-    if (!can_show) {
-      if (!warned_no_display) std::cerr << "no display available: windows are not shown" << std::endl;
-      warned_no_display = true;
-      return;
-    }
-    Visualization vis(int(c.width), int(c.height));
-    vis.draw_grid(route->grid_x, route->grid_y);
-    vis.draw_route(route);
-    vis.show(title, delay);
-  };
+  if (wants_window) windows.warn_if_canvas_unusable();
 
   if (vm.count("show-step")) {
-    route->compute(Route::StepCallback([&display, &s](const Route*) { display(s.delay); }));
+    route->compute(
+        Route::StepCallback([&windows, &s, &route](const Route*) { windows.step(*route, s.delay); }));
   } else {
     route->compute(Route::StepCallback());
   }
@@ -200,6 +174,7 @@ int run(int argc, char** argv) {
   if (counts_from_file) {
     s.node_x = route->node_x;
     s.node_y = route->node_y;
+    windows.set_nodes(s.node_x, s.node_y);
   }
 
   // Every output is written before any replaces its previous file.
@@ -211,7 +186,7 @@ int run(int argc, char** argv) {
   outputs_ok = written.place_all() && outputs_ok;
   // A loaded solution is checked where it is read; a solve is checked here.
   const bool pins_unrouted = !vm.count("input") && report_unrouted_pins(*route, std::cerr);
-  if (!vm.count("no-window")) display(0);
+  if (!vm.count("no-window")) windows.final(*route);
   std::cout << std::endl;
   const bool unrouted = loaded && !loaded->problems.empty();
   if (unrouted) std::cerr << "the solution leaves pins without a valid route" << std::endl;

@@ -1,20 +1,19 @@
-// Checks that a screenshot shows a drawn solution: both route colours, the
-// colour of routed nodes and the border dots must each cover some pixels.
+// Checks screenshots of the window.
+//   screenshot_check SHOT
+//     the shot shows a drawn solution: both route colours, the colour of
+//     routed nodes and the border dots each cover some pixels;
+//   screenshot_check SHOT PICTURE X Y
+//     the shot equals, pixel for pixel, the crop of PICTURE at column X,
+//     row Y of the shot's size (the number of differing pixels is printed).
 #include <cstdio>
+#include <cstdlib>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: screenshot_check FILE\n");
-    return 2;
-  }
-  cv::Mat shot = cv::imread(argv[1], cv::IMREAD_COLOR);
-  if (shot.empty()) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
-    return 2;
-  }
+namespace {
+
+int shows_a_solution(const cv::Mat& shot) {
   struct Colour {
     const char* what;
     cv::Vec3b bgr;
@@ -31,4 +30,37 @@ int main(int argc, char** argv) {
     if (count < 50) ok = false;
   }
   return ok ? 0 : 1;
+}
+
+int equals_crop(const cv::Mat& shot, const cv::Mat& picture, cv::Point at) {
+  const cv::Rect crop(at, shot.size());
+  if ((crop & cv::Rect(0, 0, picture.cols, picture.rows)) != crop) {
+    std::printf("the crop %dx%d at (%d, %d) leaves the %dx%d picture\n", crop.width, crop.height,
+                at.x, at.y, picture.cols, picture.rows);
+    return 1;
+  }
+  cv::Mat differ;
+  cv::compare(shot.reshape(1), picture(crop).reshape(1), differ, cv::CMP_NE);
+  const int count = cv::countNonZero(differ);
+  std::printf("%d channel values differ from the crop at (%d, %d)\n", count, at.x, at.y);
+  return count == 0 ? 0 : 1;
+}
+
+cv::Mat read(const char* name) {
+  cv::Mat image = cv::imread(name, cv::IMREAD_COLOR);
+  if (image.empty()) {
+    std::fprintf(stderr, "cannot read %s\n", name);
+    std::exit(2);
+  }
+  return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2) return shows_a_solution(read(argv[1]));
+  if (argc == 5)
+    return equals_crop(read(argv[1]), read(argv[2]), cv::Point(std::atoi(argv[3]), std::atoi(argv[4])));
+  std::fprintf(stderr, "usage: screenshot_check SHOT [PICTURE X Y]\n");
+  return 2;
 }

@@ -2,8 +2,8 @@
 # Closing a window through its close button (the window manager's
 # WM_DELETE_WINDOW request) under a virtual X server: a closed final window
 # ends the run with status 0 and the output of a key press; a closed step
-# window of --show-step -d 0 ends that step's wait and opens again at the
-# next step.
+# window of --show-step -d 0 ends the step display for the rest of the run,
+# which then finishes with its outputs and the final window.
 # Usage: window_close_test.sh MAIN
 # The close request is sent by the Debian python3 with python3-xlib, both
 # installed by .ci/install-deps.sh (not whatever python3 comes first).
@@ -63,17 +63,21 @@ ended_within_two_seconds $pid || fail "closing the final window did not end the 
 expected=$(printf '9\n\rPaused, cost = 9.000000\n')
 [ "$(cat final.out)" == "$expected" ] || { cat -A final.out; fail "unexpected output"; }
 
-# A 3 x 3 solve has three stages: three step windows, then the final one.
-"$main" -x 3 --show-step -d 0 > steps.out 2> steps.err &
+# A 3 x 3 solve has three stages. Closing the first step window ends the
+# step display: the next window is the final one (a step window of -d 0
+# would wait again), and the run then ends with its outputs.
+"$main" -x 3 --show-step -d 0 -o steps.png -p steps.txt > steps.out 2> steps.err &
 pid=$!
-for n in 1 2 3 4; do
+for what in "the step window" "the final window"; do
   close_shown '^Escape Route 3x3-9x9$' ||
-    { kill $pid 2>/dev/null; fail "window $n did not appear or close: $(cat steps.err)"; }
+    { kill $pid 2>/dev/null; fail "$what did not appear or close: $(cat steps.err)"; }
 done
-ended_within_two_seconds $pid || fail "closing the windows did not end the run"
+ended_within_two_seconds $pid || fail "a step window came back after it was closed"
 [ "$status" = 0 ] || fail "status $status: $(cat steps.err)"
-[ "$(grep -o Paused steps.out | wc -l)" = 4 ] || { cat -A steps.out; fail "expected four displays"; }
+[ -s steps.png ] && [ -s steps.txt ] || fail "the outputs are missing"
+# The cost line is printed at every step, shown or not, and for the final window.
+[ "$(grep -o Paused steps.out | wc -l)" = 4 ] || { cat -A steps.out; fail "expected four cost lines"; }
 echo "closing a window ends its wait"
 SESSION
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$work" "$main" "$here/close_window.py"
+bash "$here/with_xvfb.sh" bash "$work/session.sh" "$work" "$main" "$here/close_window.py"

@@ -39,4 +39,4 @@ expected=$(printf '9\n\rPaused, cost = 9.000000\n')
 echo "window shown, key press ended the run"
 SESSION
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$work" "$main" "$check"
+bash "$(dirname "$0")/with_xvfb.sh" bash "$work/session.sh" "$work" "$main" "$check"

@@ -1,0 +1,36 @@
+#include "app/step_cost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Steps : public Route {
+ public:
+  void compute(StepCallback) override {}
+};
+
+Path path_of(std::vector<Vertex> points) {
+  Path p;
+  p.points() = std::move(points);
+  return p;
+}
+
+TEST(StepCostTest, EqualsTheRouteLengthBitForBitAcrossSteps) {
+  Steps route;
+  StepCost cost;
+  // Diagonal steps give lengths whose sum depends on the order of adding.
+  route.paths = {path_of({{0, 0}, {3, 3}}), path_of({{5, 0}, {5, 7}, {6, 8}}), path_of({})};
+  EXPECT_EQ(cost.total(route), route.length());
+  route.paths[2] = path_of({{9, 9}, {1, 1}});             // a route appears
+  EXPECT_EQ(cost.total(route), route.length());
+  route.paths[0].points()[1] = Vertex{0, 4};               // same size, other points
+  EXPECT_EQ(cost.total(route), route.length());
+  route.paths.push_back(path_of({{2, 2}, {2, 0}, {3, 1}}));  // more routes
+  EXPECT_EQ(cost.total(route), route.length());
+  route.paths.resize(1);                                   // fewer
+  EXPECT_EQ(cost.total(route), route.length());
+  route.paths.clear();
+  EXPECT_EQ(cost.total(route), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "app/window_display.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+
+#include "app/canvas_size.h"
+#include "view/route_view.h"
+#include "view/step_picture.h"
+#include "view/zoom_window.h"
+
+namespace {
+
+// The final window draws any crop of any level from an index of the
+// routes, so its zoom is limited by nothing but the grid.
+const int64_t kMaxZoomCanvasPixels = INT64_MAX;
+
+ZoomView zoom_for(const Route& route, int node_x, int node_y, int window_size) {
+  auto rule = [node_x, node_y](int size) {
+    const CanvasSize c = window_canvas_size(size, node_x, node_y);
+    return cv::Size(int(c.width), int(c.height));
+  };
+  return ZoomView(rule, window_size, route.grid_x, route.grid_y, kMaxZoomCanvasPixels);
+}
+
+}  // namespace
+
+// The step window and the picture it shows, kept from step to step: each
+// step redraws only what changed since the last.
+struct WindowDisplay::Steps {
+  StepPicture drawing;
+  ZoomWindow window;
+  Steps(const Route& route, const std::string& title, ZoomView zoom)
+      : drawing(first_step(route)), window(title, std::move(zoom), draw()) {}
+  static StepPicture first_step(const Route& route) {
+    StepPicture picture;
+    picture.update(route);
+    return picture;
+  }
+  ZoomWindow::DrawView draw() {
+    return [this](int width, int height, cv::Rect view) -> const cv::Mat& {
+      drawing.set_view(width, height, view);
+      return drawing.picture();
+    };
+  }
+};
+
+WindowDisplay::WindowDisplay(int node_x, int node_y, int window_size, bool display_reachable)
+    : node_x_(node_x), node_y_(node_y), window_size_(window_size),
+      display_reachable_(display_reachable) {}
+
+WindowDisplay::~WindowDisplay() = default;
+
+std::string WindowDisplay::title(const Route& route) const {
+  char text[100];
+  std::snprintf(text, sizeof text, "Escape Route %dx%d-%dx%d", node_x_, node_y_, route.grid_x,
+                route.grid_y);
+  return text;
+}
+
+void WindowDisplay::print_cost(double cost) {
+  std::printf("\rPaused, cost = %lf", cost);
+  std::fflush(stdout);
+}
+
+std::string WindowDisplay::canvas_problem_line() const {
+  const CanvasSize c = window_canvas_size(window_size_, node_x_, node_y_);
+  const std::string problem = canvas_problem(c, "the window", "--win-size");
+  return problem.empty() ? problem : "cannot show the window: " + problem;
+}
+
+void WindowDisplay::set_nodes(int node_x, int node_y) {
+  node_x_ = node_x;
+  node_y_ = node_y;
+}
+
+void WindowDisplay::warn_once(const std::string& why) {
+  if (!why.empty() && !warned_) std::cerr << why << std::endl;
+  warned_ = warned_ || !why.empty();
+}
+
+void WindowDisplay::warn_if_canvas_unusable() { warn_once(canvas_problem_line()); }
+
+// One line on standard error, once per run, when no window can be shown.
+bool WindowDisplay::can_show() {
+  std::string why = canvas_problem_line();
+  if (why.empty() && (!display_reachable_ || !window_system_ready()))
+    why = "no display available: windows are not shown";
+  warn_once(why);
+  return why.empty();
+}
+
+void WindowDisplay::step(const Route& route, int delay) {
+  print_cost(step_cost_.total(route));
+  if (steps_closed_ || !can_show()) return;
+  if (!steps_) {
+    steps_.reset(new Steps(route, title(route), zoom_for(route, node_x_, node_y_, window_size_)));
+  } else {
+    ZoomWindow& window = steps_->window;
+    window.set_title(title(route));
+    steps_->drawing.update(route);
+    const cv::Rect before = window.zoom().view();
+    window.zoom().set_grid(route.grid_x, route.grid_y);
+    if (window.zoom().view() != before)
+      window.redraw();
+    else
+      window.show(steps_->drawing.picture());
+  }
+  if (steps_->window.wait(delay) == ZoomWindow::End::kClosed) {
+    steps_closed_ = true;
+    steps_.reset();
+  }
+}
+
+void WindowDisplay::final(const Route& route) {
+  print_cost(route.length());
+  if (!can_show()) return;
+  RouteView drawing(route);
+  cv::Mat picture;
+  ZoomWindow::DrawView draw = [&drawing, &picture](int width, int height,
+                                                     cv::Rect view) -> const cv::Mat& {
+    drawing.render(width, height, view, picture);
+    return picture;
+  };
+  // The step window, still open, becomes the final one at its zoom.
+  if (steps_) {
+    ZoomWindow& window = steps_->window;
+    window.set_title(title(route));
+    window.set_draw(draw);
+    window.zoom().set_grid(route.grid_x, route.grid_y);
+    window.redraw();
+    window.wait(0);
+    steps_.reset();
+    return;
+  }
+  ZoomWindow window(title(route), zoom_for(route, node_x_, node_y_, window_size_), draw);
+  window.wait(0);
+}

@@ -1,0 +1,50 @@
+// The run's windows: the step display (--show-step) and the final window.
+//
+// Every display prints "\rPaused, cost = %lf" with the route's length, then
+// shows the route in a zoomable window titled "Escape Route NXxNY-GXxGY",
+// whose window size follows the array (window_canvas_size). Steps share one
+// window and one picture, which keep the user's zoom and offset and are
+// redrawn only where the route changed. A step window the user closes ends
+// the step display for the rest of the run (the cost lines go on); the
+// final window still appears.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/step_cost.h"
+#include "model/route.h"
+
+class WindowDisplay {
+ public:
+  // `display_reachable`: the X display answered the probe.
+  WindowDisplay(int node_x, int node_y, int window_size, bool display_reachable);
+  ~WindowDisplay();
+
+  // The counts the title and the window size follow (a loaded file's, once
+  // it is read).
+  void set_nodes(int node_x, int node_y);
+  // Prints the line of a window canvas that cannot be made, now rather than
+  // at the first display (which then stays silent about it).
+  void warn_if_canvas_unusable();
+  // One step: shows the route as it stands and waits `delay` ms (0: until
+  // a key), letting the user zoom and pan meanwhile.
+  void step(const Route& route, int delay);
+  // The final window: waits until a key is pressed or it is closed.
+  void final(const Route& route);
+
+ private:
+  struct Steps;
+  bool can_show();
+  std::string canvas_problem_line() const;
+  void warn_once(const std::string& why);
+  std::string title(const Route& route) const;
+  static void print_cost(double cost);
+
+  int node_x_, node_y_, window_size_;
+  bool display_reachable_;
+  bool warned_ = false;
+  bool steps_closed_ = false;
+  std::unique_ptr<Steps> steps_;
+  StepCost step_cost_;
+};
