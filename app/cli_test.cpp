@@ -509,6 +509,10 @@ const LimitRow kFlowLimitRows[] = {
 };
 
 TEST_F(CliTest, FlowUnderAnAddressSpaceLimit) {
+#ifdef ESCAPE_ADDRESS_SPACE_UNLIMITABLE
+  GTEST_SKIP() << "this build's sanitizer reserves more address space than any limit allows";
+#endif
+
   for (const LimitRow& row : kFlowLimitRows) {
     Result r = run_in("-u DISPLAY prlimit --as=" + std::string(row.limit),
                       std::string(row.args) + " --no-window");
@@ -524,6 +528,10 @@ TEST_F(CliTest, FlowUnderAnAddressSpaceLimit) {
 }
 
 TEST_F(CliTest, FlowRefusesAtOnceWhatTheLimitLeavesNoRoomFor) {
+#ifdef ESCAPE_ADDRESS_SPACE_UNLIMITABLE
+  GTEST_SKIP() << "this build's sanitizer reserves more address space than any limit allows";
+#endif
+
   // Floor 10: about 856 MB at grid 211x6021, unlimited the search probes
   // intervals 5, 8 and 9 and settles there. Under 800 MB of address space
   // (about 250 MB of it mapped at start) it is refused before any probe.

@@ -171,6 +171,10 @@ LimitedSearch search_with_room(int nx, int ny, int64_t feasible, int64_t room) {
 }
 
 TEST(GridSearch, UnderAMemoryLimitNoProbeRunsThatCouldOnlyLeadToARefusal) {
+#ifdef ESCAPE_ADDRESS_SPACE_UNLIMITABLE
+  GTEST_SKIP() << "this build's sanitizer reserves more address space than any limit allows";
+#endif
+
   // A 10 x 32 array: interval floor 4, every node escapes from interval 5
   // on. The room lies between the models of two intervals (their
   // geometric mean), well clear of either.
