@@ -17,6 +17,6 @@ class StepCost {
   double total(const Route& route);
 
  private:
-  std::vector<std::vector<Vertex>> last_;
+  std::vector<Path> last_;
   std::vector<double> lengths_;
 };

@@ -9,11 +9,7 @@ class Steps : public Route {
   void compute(StepCallback) override {}
 };
 
-Path path_of(std::vector<Vertex> points) {
-  Path p;
-  p.points() = std::move(points);
-  return p;
-}
+Path path_of(const std::vector<Vertex>& points) { return Path(points); }
 
 TEST(StepCostTest, EqualsTheRouteLengthBitForBitAcrossSteps) {
   Steps route;
@@ -23,7 +19,7 @@ TEST(StepCostTest, EqualsTheRouteLengthBitForBitAcrossSteps) {
   EXPECT_EQ(cost.total(route), route.length());
   route.paths[2] = path_of({{9, 9}, {1, 1}});             // a route appears
   EXPECT_EQ(cost.total(route), route.length());
-  route.paths[0].points()[1] = Vertex{0, 4};               // same size, other points
+  route.paths[0].set(1, Vertex{0, 4});                     // same size, other points
   EXPECT_EQ(cost.total(route), route.length());
   route.paths.push_back(path_of({{2, 2}, {2, 0}, {3, 1}}));  // more routes
   EXPECT_EQ(cost.total(route), route.length());

@@ -45,7 +45,7 @@ double thread_cpu_seconds() {
 double route_bytes(const Route& r) {
   double bytes = double(r.paths.capacity()) * sizeof(Path);
   for (const Path& p : r.paths)
-    if (p.points().capacity() > 0) bytes += double(p.points().capacity()) * sizeof(Vertex) + 16;
+    if (p.capacity_bytes() > 0) bytes += double(p.capacity_bytes()) + 16;
   return bytes;
 }
 

@@ -25,8 +25,9 @@ int64_t rule_interval(int node_x, int node_y) {
     // cost far more than the search.
     ProblemReport problems;
     const std::vector<Path>& paths = rule->paths;
-    CheckedRoutes routes{paths.size(), [&paths](size_t k) {
-                           return RoutePoints{paths[k].points().data(), paths[k].size()};
+    std::vector<Vertex> scratch;
+    CheckedRoutes routes{paths.size(), [&paths, &scratch](size_t k) {
+                           return RoutePoints(paths[k], scratch);
                          }, nullptr};
     check_solution(*rule, routes, 0, problems);  // no bitmap: skipped
     if (problems.empty()) interval = rule->grid_x / (int64_t(node_x) + 1);

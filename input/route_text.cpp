@@ -97,7 +97,7 @@ std::vector<int64_t> read_records(Lines& lines, size_t k, Path& path, std::strin
     lines.damaged("expected the input record of " + route_text(k) + " or an empty line, found " +
                   quoted(lines.text));
   if (words.size() != 8) lines.damaged(route_text(k) + ": an input record has 7 numbers");
-  std::vector<Vertex>& points = path.points();
+  std::vector<Vertex> points;
   points.push_back(point_of(lines, words, 1, k));
   text = lines.text;
   if (!lines.next()) lines.damaged(route_text(k) + " ends without its output record");
@@ -116,6 +116,7 @@ std::vector<int64_t> read_records(Lines& lines, size_t k, Path& path, std::strin
                   quoted(lines.text));
   if (words.size() != 8) lines.damaged(route_text(k) + ": an output record has 7 numbers");
   points.push_back(point_of(lines, words, 1, k));
+  path.assign(points.begin(), points.end());
   numbers.push_back(lines.number);
   text += "\n" + lines.text;
   return numbers;
@@ -130,8 +131,8 @@ std::string place_text(const RoutePlace& place) {
 }
 
 RoutePoints LoadedRoutes::points(const std::vector<Path>& paths, size_t k) const {
-  if (route_file) return RoutePoints{paths[k].points().data(), paths[k].size()};
-  return RoutePoints{raw_.data() + raw_begin_[k], raw_begin_[k + 1] - raw_begin_[k]};
+  if (route_file) return RoutePoints(paths[k], scratch_);
+  return RoutePoints(raw_.data() + raw_begin_[k], raw_begin_[k + 1] - raw_begin_[k]);
 }
 
 void LoadedRoutes::add_path_list_route(const std::vector<Vertex>& points, RoutePlace place) {

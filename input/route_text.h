@@ -48,6 +48,7 @@ struct LoadedRoutes {
   void add_path_list_route(const std::vector<Vertex>& points, RoutePlace place);
 
  private:
+  mutable std::vector<Vertex> scratch_;  // the points last asked for
   // A path list's points before merging: route k is
   // raw_[raw_begin_[k] .. raw_begin_[k + 1]). Empty for a route file.
   std::vector<Vertex> raw_;

@@ -1,6 +1,7 @@
 #include "model/route.h"
 
 #include <cstdio>
+#include <iterator>
 
 void Route::compute_grid_size(int& gx, int& gy) {
   int k = route_table_interval(node_x, node_y);
@@ -25,7 +26,7 @@ double Route::length() const {
   for (size_t i = 0; i < paths.size(); ++i) {
     // Each path's points are a block of their own: asking for the next
     // one early overlaps its fetch with this one's sum.
-    if (i + 1 < paths.size() && !paths[i + 1].empty()) __builtin_prefetch(&paths[i + 1].front());
+    if (i + 1 < paths.size() && !paths[i + 1].empty()) __builtin_prefetch(paths[i + 1].storage());
     sum += paths[i].length();
   }
   return sum;
@@ -58,9 +59,11 @@ bool Route::_validate() const {
       continue;
     }
     bool legal = true;
-    for (size_t k = 1; legal && k < path.size(); ++k) {
-      Vertex p = path[k - 1];
-      const Vertex& c = path[k];
+    Vertex before = first;
+    for (auto it = std::next(path.begin()); legal && it != path.end(); ++it) {
+      Vertex p = before;
+      const Vertex c = *it;
+      before = c;
       const int64_t dx = int64_t(c.x) - p.x, dy = int64_t(c.y) - p.y;
       bool shape_ok = dx == 0 || dy == 0 || dx == dy || dx == -dy;
       if (!shape_ok || !inside(p) || !inside(c)) {

@@ -36,7 +36,7 @@ std::ostream& Path::print(std::ostream& out) const {
 }
 
 bool Path::read(std::istream& in) {
-  points_.clear();
+  clear();
   std::string token;
   if (!(in >> token)) return false;
   std::vector<Vertex> groups;

@@ -18,7 +18,7 @@ namespace reference {
 inline double midpoint(int32_t a, int32_t b) { return double(int64_t(a) + int64_t(b)) * 0.5; }
 
 inline std::ostream& print_path(std::ostream& out, const Path& path) {
-  const std::vector<Vertex>& v = path.points();
+  const std::vector<Vertex> v(path.begin(), path.end());
   size_t n = v.size();
   if (n < 2) return out;
   double m1x = midpoint(v[0].x, v[1].x), m1y = midpoint(v[0].y, v[1].y);

@@ -1,6 +1,7 @@
 #include "model/route_file_writer.h"
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "model/decimal_text.h"
@@ -70,10 +71,12 @@ void RouteFileWriter::header() {
 void RouteFileWriter::records(const Path& path) {
   const size_t n = path.size();
   if (n < 2 || !ok_) return;
-  const Vertex& first = path[0];
-  const Vertex& last = path[n - 1];
-  const int64_t m1x = sum(first.x, path[1].x), m1y = sum(first.y, path[1].y);
-  const int64_t mlx = sum(path[n - 2].x, last.x), mly = sum(path[n - 2].y, last.y);
+  const Vertex& first = path.front();
+  const Vertex& last = path.back();
+  auto corner = std::next(path.begin());
+  const Vertex second = *corner, before_last = path.before_back();
+  const int64_t m1x = sum(first.x, second.x), m1y = sum(first.y, second.y);
+  const int64_t mlx = sum(before_last.x, last.x), mly = sum(before_last.y, last.y);
 
   make_room();
   at_ = put(at_, "input");
@@ -83,9 +86,9 @@ void RouteFileWriter::records(const Path& path) {
     make_room();
     at_ = put(at_, "line");
     at_ = put_midpoint(at_, m1x, m1y);
-    for (size_t k = 1; k + 1 < n; ++k) {
+    for (size_t k = 1; k + 1 < n; ++k, ++corner) {
       make_room();
-      at_ = put_vertex(at_, path[k]);
+      at_ = put_vertex(at_, *corner);
     }
     make_room();
     at_ = put_midpoint(at_, mlx, mly);

@@ -45,7 +45,7 @@ FixedRoute hand_made_route() {
   };
   // A long staircase: one line record far larger than small buffers.
   Path stairs;
-  for (int k = 0; k < 3000; ++k) stairs.points().push_back(Vertex(k / 2 * (k % 2 ? 1 : -1), k));
+  for (int k = 0; k < 3000; ++k) stairs.push_back(Vertex(k / 2 * (k % 2 ? 1 : -1), k));
   r.paths.push_back(stairs);
   return r;
 }
@@ -81,7 +81,7 @@ TEST(RouteFileWriterTest, RandomPathsMatchTheStreamWriter) {
     int n = 2 + int(rng() % 6);
     for (int k = 0; k < n; ++k) {
       bool wide = rng() % 4 == 0;
-      p.points().push_back(Vertex(wide ? any(rng) : near(rng), wide ? any(rng) : near(rng)));
+      p.push_back(Vertex(wide ? any(rng) : near(rng), wide ? any(rng) : near(rng)));
     }
     r.paths.push_back(p);
   }

@@ -31,32 +31,32 @@ bool check_route_shape(const PinGrid& g, const CheckedRoutes& routes, size_t k, 
                        ProblemReport& report) {
   // Named only when a problem is found: most routes have none.
   auto name = [&routes, k] { return where(routes, k) + route_name(k); };
-  if (r.size < 2) {
-    report.add(name() + (r.size == 0 ? " is empty" : " has a single point; a route needs two or more"));
+  if (r.size() < 2) {
+    report.add(name() + (r.size() == 0 ? " is empty" : " has a single point; a route needs two or more"));
     return false;
   }
-  const Vertex& first = r.data[0];
+  const Vertex first = r[0];
   if (!g.is_pin(int64_t(k), first))
     report.add(name() + " starts at " + point_text(first.x, first.y) + ", not at its pin " +
                point_text(g.pin_x(int64_t(k)), g.pin_y(int64_t(k))));
-  for (size_t i = 0; i < r.size; ++i) {
-    if (!g.inside(r.data[i])) {
+  for (size_t i = 0; i < r.size(); ++i) {
+    if (!g.inside(r[i])) {
       report.add(name() + " leaves the " + std::to_string(g.grid_x) + "x" +
-                 std::to_string(g.grid_y) + " grid at " + point_text(r.data[i].x, r.data[i].y));
+                 std::to_string(g.grid_y) + " grid at " + point_text(r[i].x, r[i].y));
       return false;
     }
   }
-  for (size_t i = 1; i < r.size; ++i) {
-    const int64_t dx = int64_t(r.data[i].x) - r.data[i - 1].x;
-    const int64_t dy = int64_t(r.data[i].y) - r.data[i - 1].y;
+  for (size_t i = 1; i < r.size(); ++i) {
+    const int64_t dx = int64_t(r[i].x) - r[i - 1].x;
+    const int64_t dy = int64_t(r[i].y) - r[i - 1].y;
     if (dx != 0 && dy != 0 && dx != dy && dx != -dy) {
-      report.add(name() + ": the step from " + point_text(r.data[i - 1].x, r.data[i - 1].y) +
-                 " to " + point_text(r.data[i].x, r.data[i].y) +
+      report.add(name() + ": the step from " + point_text(r[i - 1].x, r[i - 1].y) +
+                 " to " + point_text(r[i].x, r[i].y) +
                  " is neither straight nor at 45 degrees");
       return false;
     }
   }
-  const Vertex& last = r.data[r.size - 1];
+  const Vertex last = r[r.size() - 1];
   if (!g.on_border(last))
     report.add(name() + " ends at " + point_text(last.x, last.y) +
                ", inside the grid, not on its border");
@@ -67,10 +67,10 @@ bool check_route_shape(const PinGrid& g, const CheckedRoutes& routes, size_t k, 
 // first point, then each step of each segment (a joint once).
 template <typename Visit>
 bool walk(RoutePoints r, Visit visit) {
-  int64_t x = r.data[0].x, y = r.data[0].y;
+  int64_t x = r[0].x, y = r[0].y;
   if (!visit(x, y)) return false;
-  for (size_t i = 1; i < r.size; ++i) {
-    const int64_t cx = r.data[i].x, cy = r.data[i].y;
+  for (size_t i = 1; i < r.size(); ++i) {
+    const int64_t cx = r[i].x, cy = r[i].y;
     const int sx = sign(cx - x), sy = sign(cy - y);
     while (x != cx || y != cy) {
       x += sx;
@@ -83,10 +83,10 @@ bool walk(RoutePoints r, Visit visit) {
 
 // Whether the route covers (tx, ty), judged segment by segment.
 bool covers(RoutePoints r, int64_t tx, int64_t ty) {
-  if (r.data[0].x == tx && r.data[0].y == ty) return true;
-  for (size_t i = 1; i < r.size; ++i) {
-    const int64_t ax = r.data[i - 1].x, ay = r.data[i - 1].y;
-    const int64_t dx = int64_t(r.data[i].x) - ax, dy = int64_t(r.data[i].y) - ay;
+  if (r[0].x == tx && r[0].y == ty) return true;
+  for (size_t i = 1; i < r.size(); ++i) {
+    const int64_t ax = r[i - 1].x, ay = r[i - 1].y;
+    const int64_t dx = int64_t(r[i].x) - ax, dy = int64_t(r[i].y) - ay;
     const int64_t len = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
     const int64_t ox = tx - ax, oy = ty - ay;
     const int64_t t = std::max(ox < 0 ? -ox : ox, oy < 0 ? -oy : oy);
@@ -98,9 +98,9 @@ bool covers(RoutePoints r, int64_t tx, int64_t ty) {
 // The grid points the route covers, joints once (its first point included).
 int64_t covered_points(RoutePoints r) {
   int64_t n = 1;
-  for (size_t i = 1; i < r.size; ++i) {
-    const int64_t dx = int64_t(r.data[i].x) - r.data[i - 1].x;
-    const int64_t dy = int64_t(r.data[i].y) - r.data[i - 1].y;
+  for (size_t i = 1; i < r.size(); ++i) {
+    const int64_t dx = int64_t(r[i].x) - r[i - 1].x;
+    const int64_t dy = int64_t(r[i].y) - r[i - 1].y;
     n += std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
   }
   return n;
@@ -221,7 +221,7 @@ void report_clashes(std::vector<Clash> clashes, const CheckedRoutes& routes,
 // The unit steps of the route's diagonal segments.
 int64_t diagonal_steps_of(RoutePoints r) {
   int64_t n = 0;
-  for (size_t i = 1; i < r.size; ++i) n += CrossingFinder::diagonal_steps(r.data[i - 1], r.data[i]);
+  for (size_t i = 1; i < r.size(); ++i) n += CrossingFinder::diagonal_steps(r[i - 1], r[i]);
   return n;
 }
 
@@ -232,9 +232,9 @@ void report_crossings(const PinGrid& g, const CheckedRoutes& routes, const std::
   for (size_t k = 0; k < walkable.size(); ++k) {
     if (!walkable[k]) continue;
     const RoutePoints r = routes.points(k);
-    for (size_t i = 1; i < r.size; ++i)
-      if (CrossingFinder::diagonal_steps(r.data[i - 1], r.data[i]) > 0)
-        finder.add_diagonal(k, r.data[i - 1], r.data[i]);
+    for (size_t i = 1; i < r.size(); ++i)
+      if (CrossingFinder::diagonal_steps(r[i - 1], r[i]) > 0)
+        finder.add_diagonal(k, r[i - 1], r[i]);
   }
   for (const Crossing& c : finder.crossings()) {
     std::string at;

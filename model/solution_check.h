@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/problem_report.h"
 #include "model/path.h"
@@ -25,7 +26,16 @@
 // The points of one route as the check reads them.
 struct RoutePoints {
   const Vertex* data;
-  size_t size;
+  size_t count;
+  RoutePoints(const Vertex* points, size_t n) : data(points), count(n) {}
+  // A path's points, decoded into `buffer`, which must outlive the result.
+  RoutePoints(const Path& path, std::vector<Vertex>& buffer) : RoutePoints(nullptr, 0) {
+    path.copy_to(buffer);
+    data = buffer.data();
+    count = buffer.size();
+  }
+  size_t size() const { return count; }
+  const Vertex& operator[](size_t i) const { return data[i]; }
 };
 
 // The most grid points the overlap check walks (a second or so); beyond,

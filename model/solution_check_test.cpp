@@ -38,7 +38,7 @@ Checked check(const std::vector<Points>& routes, int nx = 2, int ny = 2, int gx 
   geometry.grid_y = gy;
   Checked c;
   const CheckedRoutes checked{
-      routes.size(), [&routes](size_t k) { return RoutePoints{routes[k].data(), routes[k].size()}; }, nullptr};
+      routes.size(), [&routes](size_t k) { return RoutePoints(routes[k].data(), routes[k].size()); }, nullptr};
   c.skipped = check_solution(geometry, checked, budget, c.report, method);
   return c;
 }

@@ -69,15 +69,17 @@ UnroutedPins find_unrouted_pins(const Route& route) {
     const int64_t routes = std::min<int64_t>(pins, int64_t(route.paths.size()));
     for (int64_t owner = 0; owner < routes; ++owner) {
       const Path& p = route.paths[size_t(owner)];
-      for (size_t k = 1; k < p.size(); ++k) {
-        lattice.for_each_node_on(p[k - 1], p[k], [&](int64_t id) {
+      if (p.empty()) continue;
+      auto it = p.begin();
+      for (Vertex a = *it++; it != p.end(); a = *it++) {
+        const Vertex b = *it;
+        lattice.for_each_node_on(a, b, [&](int64_t id) {
           if (id != owner) unrouted[size_t(id)] = 1;
         });
         // Only diagonal segments inside the grid can cross; a route
         // leaving the grid has no route of its own anyway.
-        if (p[k - 1].x != p[k].x && p[k - 1].y != p[k].y && g.inside(p[k - 1]) && g.inside(p[k]) &&
-            CrossingFinder::diagonal_steps(p[k - 1], p[k]) > 0)
-          diagonals.add_diagonal(size_t(owner), p[k - 1], p[k]);
+        if (a.x != b.x && a.y != b.y && g.inside(a) && g.inside(b) && CrossingFinder::diagonal_steps(a, b) > 0)
+          diagonals.add_diagonal(size_t(owner), a, b);
       }
     }
     if (!diagonals.empty()) found.crossings = diagonals.crossings();

@@ -13,12 +13,13 @@ void RouteRuleBasedImpl::add_channel(const Path& route, int q) {
   mirrored.reserve(route.size());
   for (const Vertex& v : route) mirrored.append(frame(v, q));
   if (mirrored.size() < 2) return;
-  for (size_t k = 1; k < mirrored.size(); ++k) occ_->claim_segment(mirrored[k - 1], mirrored[k]);
+  auto it = mirrored.begin();
+  for (Vertex a = *it++; it != mirrored.end(); a = *it++) occ_->claim_segment(a, *it);
 }
 
 void RouteRuleBasedImpl::mtc(Path& route, int q) const {
   if (q == 0) return;
-  for (Vertex& v : route.points()) v = frame(v, q);
+  route.transform([this, q](Vertex v) { return frame(v, q); });
 }
 
 void RouteRuleBasedImpl::save(int q) {

@@ -63,8 +63,10 @@ std::string solution_defect(const Route& r, bool all) {
       const Vertex& e = p.back();
       if (!(e.x == 0 || e.y == 0 || e.x == w - 1 || e.y == h - 1))
         return name + " does not end on the border";
-      for (size_t s = 1; s < p.size(); ++s) {
-        Vertex a = p[s - 1], b = p[s];
+      std::vector<Vertex> points;
+      p.copy_to(points);
+      for (size_t s = 1; s < points.size(); ++s) {
+        Vertex a = points[s - 1], b = points[s];
         if (a.x != b.x && a.y != b.y) return name + " has a bent segment";
         int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
         // Each segment covers its points after its start; the first segment

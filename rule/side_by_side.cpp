@@ -279,7 +279,7 @@ bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) {
   const int64_t rows = k * (hx + 2) + 5, words = ((hy + 2) * k) / 32 + 5;
   const int64_t frames = std::min<int64_t>(threads_, 3) * occ_->frame_bytes(rows, words);
   const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
-  const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * int64_t(sizeof(Vertex)));
+  const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * Path::kShortStepBytes);
   const int64_t budget = available_memory_bytes();
   if (frames + routes <= budget) return true;
   if (!one_thread_noted_) {

@@ -96,7 +96,7 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
   if (route.empty()) {
     // Consecutive corners of a walk are never collinear, so appending them
     // would merge nothing: store them directly.
-    route.points().assign(corners_.rbegin(), corners_.rend());
+    route.assign(corners_.rbegin(), corners_.rend());
     heap_.note_growth();
   } else {
     for (auto it = corners_.rbegin(); it != corners_.rend(); ++it) route.append(*it);

@@ -61,7 +61,7 @@ void RouteRuleBasedImpl::refuse_if_too_large(int64_t k) const {
   int64_t tables = 4 * (nx + 5) * ((ny + 5) * 4 + 24);
   int64_t nodes = nx * ny;
   int64_t points = nodes * (int64_t(0.3 * double(std::min(nx, ny))) + 2);
-  int64_t routes = nodes * 2 * int64_t(sizeof(Path)) + points / 2 * int64_t(sizeof(Vertex));
+  int64_t routes = nodes * 2 * int64_t(sizeof(Path)) + points / 2 * Path::kShortStepBytes;
   int64_t need = occ_->frame_bytes(rows, words) + tables + routes;
   int64_t have = physical_memory_bytes();
   if (need > have) {

@@ -28,9 +28,10 @@ RouteView::RouteView(const Route& route) : route_(route) {
   for (int64_t id = 0; id < ids; ++id) {
     first_segment_.push_back(segments);
     if (!has_route(route, id)) continue;
-    const std::vector<Vertex>& v = route.paths[size_t(id)].points();
-    for (size_t k = 0; k + 1 < v.size(); ++k, ++segments) {
-      const Vertex &p = v[k], &q = v[k + 1];
+    const Path& path = route.paths[size_t(id)];
+    auto it = path.begin();
+    for (Vertex p = *it++; it != path.end(); p = *it++, ++segments) {
+      const Vertex& q = *it;
       const Box s{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
       if (segments % kBlockSegments == 0) {
         if (segments > 0) blocks.push_back(box);
@@ -148,6 +149,10 @@ void RouteView::render_by_index(int canvas_width, int canvas_height, cv::Rect vi
   std::vector<uint32_t> blocks;
   blocks_meeting(area, blocks);
   size_t id = 0;
+  // Points are read in order: the cursor stands at the point after the last
+  // segment read, and is moved only when a block starts elsewhere.
+  size_t cursor_id = SIZE_MAX, cursor_k = 0;
+  Path::const_iterator cursor;
   for (uint32_t b : blocks) {
     const uint64_t first = uint64_t(b) * kBlockSegments;
     const uint64_t last = std::min(first + kBlockSegments, first_segment_.back());
@@ -159,7 +164,14 @@ void RouteView::render_by_index(int canvas_width, int canvas_height, cv::Rect vi
       while (first_segment_[id + 1] <= g) ++id;
       const Path& path = route.paths[id];
       const size_t k = size_t(g - first_segment_[id]);
-      const Vertex &p = path[k], &q = path[k + 1];
+      if (cursor_id != id || cursor_k != k) {
+        cursor = path.at(k);
+        cursor_id = id;
+      }
+      const Vertex p = *cursor;
+      ++cursor;
+      cursor_k = k + 1;
+      const Vertex& q = *cursor;
       if (std::max(p.x, q.x) < area.x0 || std::min(p.x, q.x) > area.x1 || std::max(p.y, q.y) < area.y0 ||
           std::min(p.y, q.y) > area.y1)
         continue;

@@ -92,7 +92,7 @@ FixedRoute hand_made_route(std::mt19937& rng) {
       else
         y += step(rng);
       if (kind(rng) < 8) x = kind(rng) < 50 ? 0 : r.grid_x - 1;
-      p.points().push_back(Vertex(x, y));
+      p.push_back(Vertex(x, y));
     }
     r.paths.push_back(p);
   }
@@ -110,9 +110,11 @@ TEST(RouteViewTest, ViewsOfHandMadeRoutesAreExact) {
 TEST(RouteViewTest, TheIndexIsSmallBesideTheRoutes) {
   auto r = solved(get_rule_based_algo(), 40, 40);
   size_t route_bytes = r->paths.capacity() * sizeof(Path);
-  for (const Path& p : r->paths) route_bytes += p.points().capacity() * sizeof(Vertex);
+  for (const Path& p : r->paths) route_bytes += p.capacity_bytes();
   RouteView view(*r);
-  EXPECT_LT(view.memory_bytes() * 10, route_bytes);
+  // Routes take about 2 bytes a segment; the index a quarter byte, and the
+  // first segment of each route.
+  EXPECT_LT(view.memory_bytes() * 4, route_bytes);
   EXPECT_EQ(view.picture_bytes(), 0u);
 }
 

@@ -16,9 +16,6 @@ namespace {
 // polygon and end circles, and the rounding of the polygon's outline, 2.
 int line_reach(const PixelScale& s) { return s.line_thickness() == 1 ? 0 : 2; }
 
-bool same_points(const Path& a, const Path& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(&a[0], &b[0], a.size() * sizeof(Vertex)) == 0);
-}
 
 
 int floor_div(int64_t a, int b) { return int(a >= 0 ? a / b : -((-a + b - 1) / b)); }
@@ -79,10 +76,10 @@ void StepPicture::update(const Route& route) {
   if (blocks_.size() != route.paths.size()) blocks_.assign(route.paths.size(), nullptr);
   for (size_t id = 0; id < route.paths.size(); ++id) {
     const Path& now = route.paths[id];
-    const void* block = now.points().data();
+    const void* block = now.storage();
     const bool unchanged = by_block && block == blocks_[id] && now.size() == last_.paths[id].size()
                                ? true
-                               : same_points(now, last_.paths[id]);
+                               : now == last_.paths[id];
     blocks_[id] = block;
     if (unchanged) continue;
     mark_route(last_.paths[id]);
@@ -122,7 +119,9 @@ void StepPicture::mark(const PixelBox& b) {
 }
 
 void StepPicture::mark_route(const Path& path) {
-  for (size_t k = 1; k < path.size(); ++k) mark(segment_tiles(path[k - 1], path[k]));
+  if (path.empty()) return;
+  auto it = path.begin();
+  for (Vertex a = *it++; it != path.end(); a = *it++) mark(segment_tiles(a, *it));
 }
 
 void StepPicture::mark_node(int64_t id) {
@@ -148,9 +147,11 @@ void StepPicture::for_each_tile_of(int64_t id, Visit visit) {
   if (path.size() < 2) return;
   // A stamp per chunk: a tile met again by a later segment of the chunk is
   // visited once.
-  for (size_t k = 1; k < path.size(); ++k) {
+  auto it = path.begin();
+  Vertex a = *it++;
+  for (size_t k = 1; k < path.size(); ++k, a = *it++) {
     if ((k - 1) % kChunk == 0) next_stamp();
-    const PixelBox t = segment_tiles(path[k - 1], path[k]);
+    const PixelBox t = segment_tiles(a, *it);
     for (int ty = t.y0; ty <= t.y1; ++ty)
       for (int tx = t.x0; tx <= t.x1; ++tx) {
         const size_t tile = size_t(ty * tiles_x_ + tx);
@@ -218,10 +219,12 @@ void StepPicture::redraw_marked() {
       const Path& path = last_.paths[size_t(piece.id)];
       const cv::Scalar& colour = route_colour(last_, path);
       const size_t c = size_t(piece.chunk);
-      cv::Point from = s.pixel(path[c * kChunk].x, path[c * kChunk].y);
+      auto it = path.at(c * kChunk);
+      cv::Point from = s.pixel(it->x, it->y);
       cv::Point last_from(-1, -1), last_to(-1, -1);  // nothing drawn yet
       for (size_t k = c * kChunk; k < std::min((c + 1) * kChunk, path.size() - 1); ++k) {
-        const cv::Point to = s.pixel(path[k + 1].x, path[k + 1].y);
+        ++it;
+        const cv::Point to = s.pixel(it->x, it->y);
         // A segment on the very pixels of the one before it (where cells
         // are far below a pixel, most are) sets nothing new.
         const bool repeat = (from == last_from && to == last_to) || (from == to && to == last_to);

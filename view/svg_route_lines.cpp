@@ -29,14 +29,15 @@ uint64_t hash_of(const std::vector<Run>& runs) {
 void RouteLine::assign(const Path& path) {
   runs.clear();
   auto it = path.begin();
-  x = it->x;
-  y = it->y;
+  x = (*it).x;
+  y = (*it).y;
   int64_t at_x = x, at_y = y;
   runs.push_back({0, 0});
   for (++it; it != path.end(); ++it) {
-    const int64_t step_x = it->x - at_x, step_y = it->y - at_y;
-    at_x = it->x;
-    at_y = it->y;
+    const Vertex v = *it;
+    const int64_t step_x = v.x - at_x, step_y = v.y - at_y;
+    at_x = v.x;
+    at_y = v.y;
     if (step_x == 0 && step_y == 0) continue;
     Run& last = runs.back();
     const bool same_direction =

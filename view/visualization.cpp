@@ -39,11 +39,9 @@ template <class Draw>
 void for_each_route(const Route& route, int64_t first, int64_t last, Draw draw) {
   for (int64_t id = first; id < last; ++id) {
     // Each path's points live in their own block: fetching the next one's
-    // first and last points early hides most of the wait for them.
-    if (id + 1 < last && !route.paths[size_t(id + 1)].empty()) {
-      __builtin_prefetch(&route.paths[size_t(id + 1)].front());
-      __builtin_prefetch(&route.paths[size_t(id + 1)].back());
-    }
+    // first steps early hides most of the wait for them.
+    if (id + 1 < last && route.paths[size_t(id + 1)].storage())
+      __builtin_prefetch(route.paths[size_t(id + 1)].storage());
     if (!has_route(route, id)) continue;
     const Path& path = route.paths[size_t(id)];
     draw(path, route_colour(route, path));
@@ -84,10 +82,10 @@ void draw_thin_routes(const Route& route, const PixelScale& s, int64_t first, in
   for_each_route(route, first, last, [&](const Path& path, const cv::Scalar& colour) {
     // The pixels first, in a loop of their own without branches on the
     // drawing, then the segments between them.
-    const Vertex* v = path.points().data();
     const size_t n = path.size();
     pixels.resize(n);
-    for (size_t k = 0; k < n; ++k) pixels[k] = cv::Point(column(v[k].x), row(v[k].y));
+    size_t at = 0;
+    for (const Vertex& v : path) pixels[at++] = cv::Point(column(v.x), row(v.y));
     painter.set_colour(colour);
     cv::Point last_from(-1, -1), last_to(-1, -1);  // nothing drawn yet
     for (size_t k = 1; k < n; ++k) {
@@ -187,9 +185,9 @@ void Visualization::draw_route(std::shared_ptr<Route> route) {
     draw_all_thin_routes(*route, s, canvas);
   } else {
     for_each_route(*route, 0, ids, [&](const Path& path, const cv::Scalar& colour) {
-      for (size_t k = 1; k < path.size(); ++k)
-        cv::line(canvas, s.pixel(path[k - 1].x, path[k - 1].y), s.pixel(path[k].x, path[k].y),
-                 colour, thickness, kLineType, 0);
+      auto it = path.begin();
+      for (Vertex a = *it++; it != path.end(); a = *it++)
+        cv::line(canvas, s.pixel(a.x, a.y), s.pixel(it->x, it->y), colour, thickness, kLineType, 0);
     });
   }
 

@@ -43,7 +43,7 @@ std::shared_ptr<Route> random_route(std::mt19937& rng, int node_x, int node_y, i
         x += step(rng), y += step(rng);
       }
       if (kind(rng) < 10) x = kind(rng) < 50 ? 0 : grid_x - 1;  // ends on the side borders
-      p.points().push_back(Vertex(x, y));
+      p.push_back(Vertex(x, y));
     }
     r->paths.push_back(p);
   }

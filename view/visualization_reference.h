@@ -35,8 +35,10 @@ inline void draw_route(cv::Mat& canvas, const Route& route) {
       const Path& path = route.paths[id];
       int last_x = path.back().x;
       cv::Scalar colour = (last_x == 0 || last_x == route.grid_x - 1) ? cv::Scalar(250, 250, 0) : cv::Scalar(0, 250, 0);
-      for (size_t k = 1; k < path.size(); ++k)
-        cv::line(canvas, pixel(path[k - 1].x, path[k - 1].y), pixel(path[k].x, path[k].y), colour, thickness, 8, 0);
+      std::vector<Vertex> v;
+      path.copy_to(v);
+      for (size_t k = 1; k < v.size(); ++k)
+        cv::line(canvas, pixel(v[k - 1].x, v[k - 1].y), pixel(v[k].x, v[k].y), colour, thickness, 8, 0);
     }
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < ny; ++j) {
