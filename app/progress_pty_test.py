@@ -15,8 +15,9 @@ ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISP
 # The arguments of each run and the routing updates it must show.
 CASES = [
     (["-x", "22", "-y", "20", "-a", "flow", "--no-window"], rb"\rrouting: (\d+) of 440 pins, [^\r\x1b]* elapsed"),
-    # Two quadrants walked (side by side where there are two cores), two copied.
-    (["-x", "300", "--no-window"], rb"\rrouting: (\d+) of 90000 nodes, [^\r\x1b]* elapsed"),
+    # Two quadrants walked (side by side where there are two cores), two copied;
+    # large enough to take a second or more on a fast machine.
+    (["-x", "500", "--no-window"], rb"\rrouting: (\d+) of 250000 nodes, [^\r\x1b]* elapsed"),
 ]
 
 

@@ -56,20 +56,65 @@ Vertex step_at(const uint16_t* at) {
   return s;
 }
 
-size_t step_words(uint16_t first_word) { return (first_word & kMaxShortStep) != 0 ? 1 : 5; }
+size_t words_of(uint16_t first_word) { return (first_word & kMaxShortStep) != 0 ? 1 : 5; }
+
+bool is_short_step(Vertex from, Vertex to) {
+  const int64_t ax = std::llabs(int64_t(to.x) - from.x), ay = std::llabs(int64_t(to.y) - from.y);
+  const int64_t length = std::max(ax, ay);
+  return length >= 1 && length <= kMaxShortStep && (ax == 0 || ay == 0 || ax == ay);
+}
+
+void put_long_step(uint16_t* at, Vertex from, Vertex to) {
+  const uint32_t ux = uint32_t(to.x) - uint32_t(from.x), uy = uint32_t(to.y) - uint32_t(from.y);
+  at[0] = 0;
+  at[1] = uint16_t(ux);
+  at[2] = uint16_t(ux >> 16);
+  at[3] = uint16_t(uy);
+  at[4] = uint16_t(uy >> 16);
+}
 
 }  // namespace
 
+size_t Path::step_words(Vertex from, Vertex to) { return is_short_step(from, to) ? 1 : 5; }
+
 void Path::encode(Vertex from, Vertex to) {
-  const int64_t dx = int64_t(to.x) - from.x, dy = int64_t(to.y) - from.y;
-  const int64_t ax = std::llabs(dx), ay = std::llabs(dy), length = std::max(ax, ay);
-  if (length >= 1 && length <= kMaxShortStep && (ax == 0 || ay == 0 || ax == ay)) {
+  if (is_short_step(from, to)) {
+    const int64_t dx = int64_t(to.x) - from.x, dy = int64_t(to.y) - from.y;
+    const int64_t length = std::max(std::llabs(dx), std::llabs(dy));
     steps_.push_back(uint16_t(direction_of(dx, dy) << 13 | int(length)));
     return;
   }
-  const uint32_t ux = uint32_t(to.x) - uint32_t(from.x), uy = uint32_t(to.y) - uint32_t(from.y);
-  const uint16_t words[5] = {0, uint16_t(ux), uint16_t(ux >> 16), uint16_t(uy), uint16_t(uy >> 16)};
-  steps_.insert(steps_.end(), words, words + 5);
+  steps_.resize(steps_.size() + 5);
+  put_long_step(steps_.data() + steps_.size() - 5, from, to);
+}
+
+void Path::mirror(bool flip_x, int32_t across_x, bool flip_y, int32_t across_y) {
+  auto image = [&](Vertex v) {
+    return Vertex(flip_x ? int32_t(uint32_t(across_x) - uint32_t(v.x)) : v.x,
+                  flip_y ? int32_t(uint32_t(across_y) - uint32_t(v.y)) : v.y);
+  };
+  // A short step keeps its length and turns its direction; a long one is
+  // written again between the images of its ends.
+  static constexpr uint16_t kFlipX[8] = {1, 0, 2, 3, 5, 4, 7, 6};
+  static constexpr uint16_t kFlipY[8] = {0, 1, 3, 2, 6, 7, 4, 5};
+  Vertex at = first_;
+  for (size_t i = 0; i < steps_.size();) {
+    const Vertex from = at;
+    decode(&steps_[i], at);
+    const uint16_t length = steps_[i] & kMaxShortStep;
+    if (length == 0) {
+      put_long_step(&steps_[i], image(from), image(at));
+      i += 5;
+      continue;
+    }
+    uint16_t d = steps_[i] >> 13;
+    if (flip_x) d = kFlipX[d];
+    if (flip_y) d = kFlipY[d];
+    steps_[i] = uint16_t(d << 13 | length);
+    ++i;
+  }
+  first_ = image(first_);
+  last_ = image(last_);
 }
 
 Vertex Path::before_back() const {
@@ -120,7 +165,7 @@ bool Path::remove() {
   steps_.resize(last_step_);
   --size_;
   last_step_ = 0;
-  for (size_t at = 0; at < steps_.size(); at += step_words(steps_[at])) last_step_ = at;
+  for (size_t at = 0; at < steps_.size(); at += words_of(steps_[at])) last_step_ = at;
   return true;
 }
 
@@ -171,6 +216,11 @@ double Path::length() const {
 }
 
 bool Path::operator==(const Path& other) const {
-  // The steps between two points are always written the same way.
-  return size_ == other.size_ && !(first_ != other.first_) && steps_ == other.steps_;
+  if (size_ != other.size_ || first_ != other.first_) return false;
+  // Steps are written one way, except a long step mirrored where its
+  // coordinates wrap: equal steps are the rule, and settle it at once.
+  if (steps_ == other.steps_) return true;
+  for (auto a = begin(), b = other.begin(); a != end(); ++a, ++b)
+    if (*a != *b) return false;
+  return true;
 }

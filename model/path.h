@@ -99,6 +99,9 @@ class Path {
   // route as a whole (mirroring it into another frame keeps its shape).
   template <class F>
   void transform(F f);
+  // Replaces every point by its mirror image across x = across_x (when
+  // flip_x) and y = across_y (when flip_y), in place.
+  void mirror(bool flip_x, int32_t across_x, bool flip_y, int32_t across_y);
   // Replaces point i. O(size).
   void set(size_t i, Vertex v);
   // Replaces `out` by the points, for readers that want them in an array.
@@ -132,6 +135,8 @@ class Path {
   // takes: what most corner points of a route cost.
   static constexpr int64_t kShortStepBytes = 2;
 
+  // The words the step from `from` to `to` takes.
+  static size_t step_words(Vertex from, Vertex to);
   // Decodes the step at `at` into `v`; returns the step after it.
   static const uint16_t* decode(const uint16_t* at, Vertex& v);
 
@@ -148,8 +153,15 @@ class Path {
 template <class It>
 void Path::assign(It first, It last) {
   clear();
+  if (first == last) return;
+  size_t words = 0;
+  Vertex from = *first;
+  for (It it = std::next(first); it != last; ++it) {
+    words += step_words(from, *it);
+    from = *it;
+  }
+  steps_.reserve(words);
   for (; first != last; ++first) push_back(*first);
-  steps_.shrink_to_fit();
 }
 
 template <class F>

@@ -19,7 +19,7 @@ void RouteRuleBasedImpl::add_channel(const Path& route, int q) {
 
 void RouteRuleBasedImpl::mtc(Path& route, int q) const {
   if (q == 0) return;
-  route.transform([this, q](Vertex v) { return frame(v, q); });
+  route.mirror(q == 1 || q == 3, max_x, q == 2 || q == 3, max_y);
 }
 
 void RouteRuleBasedImpl::save(int q) {
@@ -41,10 +41,21 @@ void RouteRuleBasedImpl::copy_symm(int q) {
       node_done[mi][mj] = 1;
       const Path& from = work_paths[size_t(node_path[i][j])];
       Path& to = work_paths[size_t(node_path[mi][mj])];
-      to.reserve(to.size() + from.size());
-      for (const Vertex& v : from) to.append(Vertex(max_x - v.x, max_y - v.y));
+      mirror_through_centre(from, to);
       heap_.note_growth();
     }
+}
+
+void RouteRuleBasedImpl::mirror_through_centre(const Path& from, Path& to) const {
+  if (to.empty()) {
+    // Working routes hold no collinear neighbours, and neither do their
+    // images: appending the images one by one would merge nothing.
+    to = from;
+    to.mirror(true, max_x, true, max_y);
+    return;
+  }
+  to.reserve(to.size() + from.size());
+  for (const Vertex& v : from) to.append(Vertex(max_x - v.x, max_y - v.y));
 }
 
 void RouteRuleBasedImpl::load(int q) {

@@ -64,6 +64,8 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   // Frame transfer and occupancy rebuild.
   void add_channel(const Path& route, int q);
   void mtc(Path& route, int q) const;
+  // Appends the image of `from` through the centre of the grid to `to`.
+  void mirror_through_centre(const Path& from, Path& to) const;
   void save(int q);
   void copy_symm(int q);
   void load(int q);

@@ -216,8 +216,7 @@ void RouteRuleBasedImpl::rule_central() {
       if (node_stage[mi][mj] != UNROUTED) continue;
       const Path& from = work_paths[size_t(node_path[i][j])];
       Path& to = work_paths[size_t(node_path[mi][mj])];
-      to.reserve(from.size());
-      for (const Vertex& v : from) to.append(Vertex(max_x - v.x, max_y - v.y));
+      mirror_through_centre(from, to);
       node_stage[mi][mj] = node_stage[i][j];
       node_done[mi][mj] = 1;
     }
