@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -177,6 +179,14 @@ int run(int argc, char** argv) {
     windows.set_nodes(s.node_x, s.node_y);
   }
 
+  // A solve is checked beside the outputs (writing the route file leaves a
+  // core idle); its lines follow the outputs' as before. A loaded solution
+  // is checked where it is read.
+  std::ostringstream unrouted_lines;
+  std::future<bool> unrouted_check;
+  if (!vm.count("input"))
+    unrouted_check = std::async([&route, &unrouted_lines] { return report_unrouted_pins(*route, unrouted_lines); });
+
   // Every output is written before any replaces its previous file.
   RunOutputs written;
   bool outputs_ok = true;
@@ -184,8 +194,8 @@ int run(int argc, char** argv) {
     outputs_ok = written.save_image(s.img_path, image_canvas_size(s.img_size, s.node_x, s.node_y), route);
   if (outputs.routes) outputs_ok = written.save_routes(s.save_path, *route) && outputs_ok;
   outputs_ok = written.place_all() && outputs_ok;
-  // A loaded solution is checked where it is read; a solve is checked here.
-  const bool pins_unrouted = !vm.count("input") && report_unrouted_pins(*route, std::cerr);
+  const bool pins_unrouted = unrouted_check.valid() && unrouted_check.get();
+  std::cerr << unrouted_lines.str() << std::flush;
   if (!vm.count("no-window")) windows.final(*route);
   std::cout << std::endl;
   const bool unrouted = loaded && !loaded->problems.empty();

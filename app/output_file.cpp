@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "app/signal_cleanup.h"
@@ -17,6 +18,30 @@ namespace {
 // Names longer than this are cut in the temporary file's name, which must
 // stay within the file system's limit of 255 bytes.
 const size_t kMaxNameInTemporary = 200;
+
+// Direct writes go in whole blocks from block-aligned memory, at
+// block-aligned offsets; 4096 bytes satisfies every common file system.
+const size_t kBlock = 4096;
+const size_t kStageBytes = size_t(8) << 20;
+
+// Writes all of it, through interruptions. False with errno set on failure.
+bool write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+bool set_direct(int fd, bool on) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, on ? (flags | O_DIRECT) : (flags & ~O_DIRECT)) == 0;
+}
 
 mode_t process_umask() {
   // umask() can only be read by setting it; read once, before any thread
@@ -48,6 +73,7 @@ bool OutputFile::open(const std::string& path) {
   abort();
   error_.clear();
   written_ = 0;
+  direct_tried_ = false;
   process_umask();
   if (!resolve_output(path, target_)) return fail(errno);
   if (target_.direct) {
@@ -77,23 +103,78 @@ bool OutputFile::open(const std::string& path) {
   return true;
 }
 
+void OutputFile::FreeStage::operator()(char* p) const { std::free(p); }
+
 bool OutputFile::write(const char* data, size_t size) {
   if (fd_ < 0) return fail(EBADF);
+  if (!stage_ && !direct_tried_ && !temporary_.empty() && written_ + size >= kDirectFrom) {
+    // Up to the next block boundary the ordinary way, then directly.
+    const size_t to_boundary = std::min(size, size_t((kBlock - written_ % kBlock) % kBlock));
+    if (!write_all(fd_, data, to_boundary)) return fail(errno);
+    data += to_boundary;
+    size -= to_boundary;
+    written_ += to_boundary;
+    if (written_ % kBlock == 0) start_direct();
+  }
+  if (!stage_) {
+    if (!write_all(fd_, data, size)) return fail(errno);
+    written_ += size;
+    return true;
+  }
   while (size > 0) {
-    ssize_t n = ::write(fd_, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
+    const size_t n = std::min(size, kStageBytes - staged_);
+    std::memcpy(stage_.get() + staged_, data, n);
+    staged_ += n;
     data += n;
-    size -= size_t(n);
-    written_ += uint64_t(n);
+    size -= n;
+    written_ += n;
+    if (staged_ == kStageBytes && !write_staged_blocks()) return fail(errno);
   }
   return true;
 }
 
+bool OutputFile::start_direct() {
+  direct_tried_ = true;
+  void* memory = nullptr;
+  if (posix_memalign(&memory, kBlock, kStageBytes) != 0) return false;
+  stage_.reset(static_cast<char*>(memory));
+  staged_ = 0;
+  if (!set_direct(fd_, true)) {
+    stage_.reset();
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::write_staged_blocks() {
+  const size_t whole = staged_ - staged_ % kBlock;
+  for (size_t at = 0; at < whole;) {
+    const ssize_t n = ::write(fd_, stage_.get() + at, whole - at);
+    if (n >= 0) {
+      at += size_t(n);
+    } else if (errno == EINVAL && set_direct(fd_, false)) {
+      // A file system may take the flag and refuse the writes (or a short
+      // write left the offset off a block): the rest the ordinary way.
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  std::memmove(stage_.get(), stage_.get() + whole, staged_ - whole);
+  staged_ -= whole;
+  return true;
+}
+
+bool OutputFile::end_direct() {
+  if (!stage_) return true;
+  const bool done = write_staged_blocks() && set_direct(fd_, false) && write_all(fd_, stage_.get(), staged_);
+  stage_.reset();
+  staged_ = 0;
+  return done;
+}
+
 bool OutputFile::complete() {
   if (fd_ < 0) return fail(EBADF);
+  if (!end_direct()) return fail(errno);
   if (!temporary_.empty() && !take_over_attributes()) return false;
   int fd = fd_;
   fd_ = -1;
@@ -135,6 +216,8 @@ bool place_together(OutputFile* const* files, size_t count) {
 void OutputFile::abort() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  stage_.reset();
+  staged_ = 0;
   if (!temporary_.empty()) {
     SignalBlock block;
     unlink(temporary_.c_str());

@@ -21,8 +21,14 @@
 // names a descriptor of this program (/dev/stdout) is written through a
 // duplicate of it, after the text printed so far.
 //
-// Producers may write in chunks of any size; nothing is buffered here, and
-// written() counts the bytes so far. The file's data is not forced to the
+// Producers may write in chunks of any size, and written() counts the bytes
+// so far. Past kDirectFrom bytes, a temporary file is written around the
+// system's page cache (O_DIRECT) from a staging buffer of whole blocks, the
+// last partial block in the ordinary way at complete(): gigabytes copied
+// into the page cache cost more processor time than producing them, and
+// direct writes leave the processor to the producer. Where the file system
+// refuses direct writes, the file is written the ordinary way; the bytes
+// are the same either way. The file's data is not forced to the
 // disk (no fsync): the promise is that no run, failed or interrupted, leaves
 // a part-written file in place of a complete one.
 #pragma once
@@ -31,6 +37,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/output_target.h"
@@ -62,7 +69,18 @@ class OutputFile {
   const std::string& error() const { return error_; }
   uint64_t written() const { return written_; }
 
+  // The bytes after which a temporary file is written directly.
+  static constexpr uint64_t kDirectFrom = uint64_t(64) << 20;
+
  private:
+  // Turns direct writes on at a block boundary; false (and never again)
+  // when the file system refuses them.
+  bool start_direct();
+  // Writes the staged whole blocks directly. False on failure (errno set).
+  bool write_staged_blocks();
+  // Writes what is staged and goes back to ordinary writes.
+  bool end_direct();
+
   bool fail(int error_number);
   // The replaced file's permission bits (and owner) for the temporary one.
   bool take_over_attributes();
@@ -73,6 +91,12 @@ class OutputFile {
   int fd_ = -1;
   int slot_ = -1;          // the temporary file's place in the signal cleanup table
   uint64_t written_ = 0;
+  struct FreeStage {
+    void operator()(char* p) const;
+  };
+  std::unique_ptr<char, FreeStage> stage_;  // block-aligned, while direct
+  size_t staged_ = 0;
+  bool direct_tried_ = false;
   bool completed_ = false;  // complete() succeeded, place() not yet called
   std::string error_;
 };

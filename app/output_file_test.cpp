@@ -207,4 +207,28 @@ TEST_F(OutputFileTest, CountsTheBytesWrittenSoFar) {
   EXPECT_EQ(seen, (std::vector<uint64_t>{2, 5}));
 }
 
+TEST_F(OutputFileTest, LargeOutputsWrittenPastThePageCacheKeepEveryByte) {
+  // Past the direct threshold, in chunks that cut blocks and stages at odd
+  // places, ending in a partial block; and a replaced file, so that the
+  // large one also goes through the rename.
+  const size_t total = size_t(OutputFile::kDirectFrom) + (size_t(9) << 20) + 12345;
+  std::string text(total, '\0');
+  for (size_t i = 0; i < total; ++i) text[i] = char((i * 131 + i / 4093) & 0xff);
+  put("big.bin", "old");
+  OutputFile out;
+  ASSERT_TRUE(out.open(path("big.bin")));
+  const size_t chunks[] = {1, 4095, 3 << 20, 777777, 5 << 20, 4096, 1 << 20};
+  size_t at = 0;
+  for (size_t k = 0; at < total; ++k) {
+    const size_t n = std::min(chunks[k % 7], total - at);
+    ASSERT_TRUE(out.write(text.data() + at, n)) << out.error();
+    at += n;
+    ASSERT_EQ(out.written(), at);
+  }
+  EXPECT_EQ(get("big.bin"), "old");
+  ASSERT_TRUE(out.commit()) << out.error();
+  EXPECT_TRUE(get("big.bin") == text);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"big.bin"}));
+}
+
 }  // namespace

@@ -44,8 +44,12 @@ char* put_end_record(char* out, const Vertex& end, int64_t twice_x, int64_t twic
 
 }  // namespace
 
-RouteFileWriter::RouteFileWriter(ByteSink sink, size_t capacity)
-    : sink_(std::move(sink)), buffer_(new char[capacity + kMaxPieceText]) {
+RouteFileWriter::RouteFileWriter(ByteSink sink, size_t capacity, bool background)
+    : sink_(std::move(sink)), capacity_(capacity), buffer_(new char[capacity + kMaxPieceText]) {
+  if (background) {
+    spare_.reset(new char[capacity + kMaxPieceText]);
+    thread_ = std::make_unique<SinkThread>(sink_);
+  }
   // The spare bytes past `capacity` hold the piece that may start just
   // before the buffer counts as full.
   at_ = buffer_.get();
@@ -54,12 +58,22 @@ RouteFileWriter::RouteFileWriter(ByteSink sink, size_t capacity)
 
 void RouteFileWriter::hand_over() {
   const size_t size = size_t(at_ - buffer_.get());
-  if (ok_ && size > 0) ok_ = sink_(buffer_.get(), size);
+  if (ok_ && size > 0) {
+    if (thread_) {
+      // Returns once the spare buffer is written: format into that one next.
+      ok_ = thread_->hand(buffer_.get(), size);
+      std::swap(buffer_, spare_);
+    } else {
+      ok_ = sink_(buffer_.get(), size);
+    }
+  }
   at_ = buffer_.get();
+  end_ = at_ + capacity_ + kMaxPieceText;
 }
 
 bool RouteFileWriter::flush() {
   hand_over();
+  if (thread_) ok_ = thread_->finish() && ok_;
   return ok_;
 }
 
@@ -106,7 +120,7 @@ void RouteFileWriter::path(const Path& path) {
 }
 
 bool write_route_file(const Route& route, const ByteSink& sink) {
-  RouteFileWriter writer(sink);
+  RouteFileWriter writer(sink, RouteFileWriter::kDefaultCapacity, true);
   writer.header();
   for (const Path& path : route.paths) {
     writer.path(path);

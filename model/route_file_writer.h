@@ -12,6 +12,10 @@
 // interior vertex, a closing midpoint) at least kMaxPieceText bytes are free,
 // so every piece is formatted straight into the buffer without checks. Once the sink has refused a chunk (returned false), ok() is
 // false and nothing more is formatted or handed over.
+//
+// With `background`, the sink is called on a thread of its own (sink_thread.h)
+// and records are formatted into a second buffer meanwhile; a refusal is
+// then seen one buffer later, and flush() waits for the last write.
 #pragma once
 
 #include <cstddef>
@@ -20,13 +24,14 @@
 
 #include "model/byte_sink.h"
 #include "model/path.h"
+#include "model/sink_thread.h"
 #include "model/route.h"
 
 class RouteFileWriter {
  public:
   static constexpr size_t kDefaultCapacity = size_t(1) << 20;
 
-  explicit RouteFileWriter(ByteSink sink, size_t capacity = kDefaultCapacity);
+  explicit RouteFileWriter(ByteSink sink, size_t capacity = kDefaultCapacity, bool background = false);
 
   // The header line "width 0.15\n".
   void header();
@@ -50,7 +55,10 @@ class RouteFileWriter {
   void hand_over();
 
   ByteSink sink_;
+  size_t capacity_;
   std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> spare_;      // being written, with a sink thread
+  std::unique_ptr<SinkThread> thread_;  // declared last: stopped first
   char* at_;
   char* end_;
   bool ok_ = true;

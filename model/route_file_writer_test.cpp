@@ -12,15 +12,17 @@
 namespace {
 
 // The buffered writer's text for a route, handed over in chunks of at most
-// `capacity` bytes (plus one record's slack).
-std::string buffered(const Route& route, size_t capacity = RouteFileWriter::kDefaultCapacity) {
+// `capacity` bytes (plus one record's slack), on a thread of their own
+// with `background`.
+std::string buffered(const Route& route, size_t capacity = RouteFileWriter::kDefaultCapacity,
+                     bool background = false) {
   std::string text;
   RouteFileWriter writer(
       [&text](const char* data, size_t size) {
         text.append(data, size);
         return true;
       },
-      capacity);
+      capacity, background);
   writer.header();
   for (const Path& p : route.paths) writer.path(p);
   EXPECT_TRUE(writer.flush());
@@ -55,7 +57,8 @@ TEST(RouteFileWriterTest, HandMadePathsMatchTheStreamWriter) {
   const std::string expected = reference::route_file(r);
   // Capacities that cut records at every kind of place.
   for (size_t capacity : {size_t(1), size_t(7), size_t(100), size_t(4096), RouteFileWriter::kDefaultCapacity})
-    EXPECT_EQ(buffered(r, capacity), expected) << capacity;
+    for (bool background : {false, true})
+      EXPECT_EQ(buffered(r, capacity, background), expected) << capacity << " " << background;
   std::ostringstream through_print;
   r.print(through_print);
   EXPECT_EQ(through_print.str(), expected);
@@ -85,7 +88,10 @@ TEST(RouteFileWriterTest, RandomPathsMatchTheStreamWriter) {
     }
     r.paths.push_back(p);
   }
-  EXPECT_EQ(buffered(r, 1000), reference::route_file(r));
+  const std::string expected = reference::route_file(r);
+  EXPECT_EQ(buffered(r, 1000), expected);
+  // Formatting into one buffer while the other is written.
+  EXPECT_EQ(buffered(r, 1000, true), expected);
 }
 
 TEST(RouteFileWriterTest, EmptyRouteIsTheHeaderAlone) {
@@ -107,6 +113,27 @@ TEST(RouteFileWriterTest, ARefusingSinkStopsTheWriter) {
   EXPECT_FALSE(writer.flush());
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(write_route_file(r, refuse));
+}
+
+TEST(RouteFileWriterTest, ARefusalOnTheWritingThreadStopsTheWriter) {
+  FixedRoute r = hand_made_route();
+  const std::string expected = reference::route_file(r);
+  std::string text;
+  int calls = 0;
+  // Takes two chunks, then refuses: the writer learns of it one chunk late
+  // and hands nothing more.
+  ByteSink third_refused = [&](const char* data, size_t size) {
+    if (++calls > 2) return false;
+    text.append(data, size);
+    return true;
+  };
+  RouteFileWriter writer(third_refused, 20, true);
+  writer.header();
+  for (int k = 0; k < 20; ++k)
+    for (const Path& p : r.paths) writer.path(p);
+  EXPECT_FALSE(writer.flush());
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(text, expected.substr(0, text.size()));
 }
 
 }  // namespace
