@@ -190,9 +190,13 @@ int run(int argc, char** argv) {
   // Every output is written before any replaces its previous file.
   RunOutputs written;
   bool outputs_ok = true;
-  if (outputs.image)
-    outputs_ok = written.save_image(s.img_path, image_canvas_size(s.img_size, s.node_x, s.node_y), route);
-  if (outputs.routes) outputs_ok = written.save_routes(s.save_path, *route) && outputs_ok;
+  const CanvasSize image_size = image_canvas_size(s.img_size, s.node_x, s.node_y);
+  if (outputs.image && outputs.routes)
+    outputs_ok = written.save_image_and_routes(s.img_path, image_size, route, s.save_path);
+  else if (outputs.image)
+    outputs_ok = written.save_image(s.img_path, image_size, route);
+  else if (outputs.routes)
+    outputs_ok = written.save_routes(s.save_path, *route);
   outputs_ok = written.place_all() && outputs_ok;
   const bool pins_unrouted = unrouted_check.valid() && unrouted_check.get();
   std::cerr << unrouted_lines.str() << std::flush;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <new>
+#include <sstream>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -20,9 +22,8 @@ namespace {
 
 // The line for a picture that cannot be made: too large for the limit, or
 // for the memory at hand.
-bool cannot_make(const std::string& path, const std::string& problem) {
-  std::cerr << image_make_failure(path, problem) << std::endl;
-  return false;
+std::string cannot_make(const std::string& path, const std::string& problem) {
+  return image_make_failure(path, problem);
 }
 
 std::string no_memory(CanvasSize c) {
@@ -30,10 +31,6 @@ std::string no_memory(CanvasSize c) {
          " pixels does not fit in memory; use a smaller --img-size";
 }
 
-bool report(const std::string& line) {
-  std::cerr << line << std::endl;
-  return false;
-}
 
 // Hands an encoded picture on a chunk at a time, so that writing a large
 // one can show its progress.
@@ -62,6 +59,11 @@ std::string write_failure(const std::string& path, bool image, const std::string
 
 }  // namespace
 
+bool RunOutputs::report(const std::string& line) {
+  *lines_ << line << std::endl;
+  return false;
+}
+
 bool RunOutputs::write(const std::string& path, bool image, int64_t total,
                        const std::function<bool(const ByteSink&)>& produce) {
   auto out = std::make_unique<OutputFile>();
@@ -82,7 +84,7 @@ bool RunOutputs::save_image(const std::string& path, CanvasSize size, const std:
   const bool svg = is_svg_name(path);
   std::string problem = svg ? empty_canvas_problem(size, "the image", "--img-size")
                             : canvas_problem(size, "the image", "--img-size");
-  if (!problem.empty()) return cannot_make(path, problem);
+  if (!problem.empty()) return report(cannot_make(path, problem));
   if (svg) return save_svg(path, size, *route);
   std::vector<uchar> bytes;
   try {
@@ -91,10 +93,10 @@ bool RunOutputs::save_image(const std::string& path, CanvasSize size, const std:
     vis.draw_route(route);
     if (!vis.encode(path.c_str(), bytes)) return report(image_write_failure(path));
   } catch (const std::bad_alloc&) {
-    return cannot_make(path, no_memory(size));
+    return report(cannot_make(path, no_memory(size)));
   } catch (const cv::Exception&) {
     // The image library reports a canvas it cannot allocate this way.
-    return cannot_make(path, no_memory(size));
+    return report(cannot_make(path, no_memory(size)));
   }
   return write(path, true, int64_t(bytes.size()), [&bytes](const ByteSink& sink) {
     return write_in_chunks(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sink);
@@ -103,6 +105,43 @@ bool RunOutputs::save_image(const std::string& path, CanvasSize size, const std:
 
 bool RunOutputs::save_routes(const std::string& path, const Route& route) {
   return write(path, false, -1, [&route](const ByteSink& sink) { return write_route_file(route, sink); });
+}
+
+bool RunOutputs::save_image_and_routes(const std::string& image_path, CanvasSize size,
+                                       const std::shared_ptr<Route>& route, const std::string& routes_path) {
+  // Far below the size at which writing shows progress, so that only the
+  // route file's progress line is ever on the terminal.
+  const int64_t kRasterBytesBeside = int64_t(64) << 20;
+  if (is_svg_name(image_path) || size.width * size.height > kRasterBytesBeside / 3) {
+    const bool image_ok = save_image(image_path, size, route);
+    return save_routes(routes_path, *route) && image_ok;
+  }
+  // `file` outlives the task that writes it: a task's future waits for it.
+  auto file = std::make_unique<OutputFile>();
+  std::string failure;
+  std::future<bool> routes_written = std::async([&] {
+    if (write_output(*file, routes_path, -1, [&route](const ByteSink& sink) { return write_route_file(*route, sink); }))
+      return true;
+    failure = write_failure(routes_path, false, file->error());
+    return false;
+  });
+  // The picture's lines are held back while the route file's progress
+  // line may be on the terminal, and come before the route file's.
+  std::ostringstream held;
+  lines_ = &held;
+  bool image_ok = false;
+  try {
+    image_ok = save_image(image_path, size, route);
+  } catch (...) {
+    lines_ = &std::cerr;
+    throw;
+  }
+  const bool routes_ok = routes_written.get();
+  lines_ = &std::cerr;
+  std::cerr << held.str() << std::flush;
+  if (!routes_ok) return report(failure);
+  written_.push_back(Written{std::move(file), routes_path, false});
+  return image_ok;
 }
 
 bool RunOutputs::place_all() {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ class RunOutputs {
   bool save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route);
   // Writes the route file. False when it cannot be written.
   bool save_routes(const std::string& path, const Route& route);
+  // save_image() and save_routes(), with the same files and lines in the
+  // same order; beside a small raster picture (whose writing shows no
+  // progress line) the route file is written on a thread of its own while
+  // the picture is drawn.
+  bool save_image_and_routes(const std::string& image_path, CanvasSize size,
+                             const std::shared_ptr<Route>& route, const std::string& routes_path);
   // Puts every output written so far in place. False when a rename failed.
   bool place_all();
 
@@ -46,8 +53,11 @@ class RunOutputs {
     bool image;  // for the failure line
   };
   bool save_svg(const std::string& path, CanvasSize size, const Route& route);
+  // Prints a failure line; false.
+  bool report(const std::string& line);
   // Writes one output through write_output and keeps it for place_all().
   bool write(const std::string& path, bool image, int64_t total,
              const std::function<bool(const ByteSink&)>& produce);
   std::vector<Written> written_;
+  std::ostream* lines_ = &std::cerr;  // where failure lines go
 };
