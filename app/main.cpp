@@ -184,8 +184,12 @@ int run(int argc, char** argv) {
   // is checked where it is read.
   std::ostringstream unrouted_lines;
   std::future<bool> unrouted_check;
-  if (!vm.count("input"))
+  if (!vm.count("input")) {
+    // The check's thread takes no cleanup signal (signal_cleanup.h): the
+    // handler must not run while this thread makes or renames a file.
+    SignalBlock block;
     unrouted_check = std::async([&route, &unrouted_lines] { return report_unrouted_pins(*route, unrouted_lines); });
+  }
 
   // Every output is written before any replaces its previous file.
   RunOutputs written;

@@ -13,6 +13,7 @@
 
 #include "app/output_checks.h"
 #include "app/output_file.h"
+#include "app/signal_cleanup.h"
 #include "app/write_progress.h"
 #include "model/route_file_writer.h"
 #include "view/svg_picture.h"
@@ -46,11 +47,16 @@ bool write_in_chunks(const char* data, size_t size, const ByteSink& sink) {
 // (`total` bytes, or -1 when not known in advance). False when it cannot be
 // made; out.error() then holds the system's words (empty when the producer
 // itself gave up).
-bool write_output(OutputFile& out, const std::string& path, int64_t total,
+bool write_opened(OutputFile& out, const std::string& path, int64_t total,
                   const std::function<bool(const ByteSink&)>& produce) {
   WriteProgress progress(path, total);
   ByteSink sink = progress.wrap([&out](const char* data, size_t n) { return out.write(data, n); });
-  return out.open(path) && produce(sink) && out.complete();
+  return produce(sink) && out.complete();
+}
+
+bool write_output(OutputFile& out, const std::string& path, int64_t total,
+                  const std::function<bool(const ByteSink&)>& produce) {
+  return out.open(path) && write_opened(out, path, total, produce);
 }
 
 std::string write_failure(const std::string& path, bool image, const std::string& reason) {
@@ -116,15 +122,26 @@ bool RunOutputs::save_image_and_routes(const std::string& image_path, CanvasSize
     const bool image_ok = save_image(image_path, size, route);
     return save_routes(routes_path, *route) && image_ok;
   }
+  // The temporary file is made here, and the writing thread takes no
+  // cleanup signal: a signal's handler runs on a thread that is not making
+  // or renaming a temporary file, so none is left unregistered.
   // `file` outlives the task that writes it: a task's future waits for it.
   auto file = std::make_unique<OutputFile>();
   std::string failure;
-  std::future<bool> routes_written = std::async([&] {
-    if (write_output(*file, routes_path, -1, [&route](const ByteSink& sink) { return write_route_file(*route, sink); }))
+  auto write_routes = [&] {
+    if (write_opened(*file, routes_path, -1, [&route](const ByteSink& sink) { return write_route_file(*route, sink); }))
       return true;
     failure = write_failure(routes_path, false, file->error());
     return false;
-  });
+  };
+  std::future<bool> routes_written;
+  if (!file->open(routes_path)) {
+    failure = write_failure(routes_path, false, file->error());
+    routes_written = std::async(std::launch::deferred, [] { return false; });
+  } else {
+    SignalBlock block;
+    routes_written = std::async(write_routes);
+  }
   // The picture's lines are held back while the route file's progress
   // line may be on the terminal, and come before the route file's.
   std::ostringstream held;

@@ -95,12 +95,9 @@ class Path {
   // The storage is exactly the size of the range's steps.
   template <class It>
   void assign(It first, It last);
-  // Replaces every point v by f(v), none merged: for producers that move a
-  // route as a whole (mirroring it into another frame keeps its shape).
-  template <class F>
-  void transform(F f);
   // Replaces every point by its mirror image across x = across_x (when
-  // flip_x) and y = across_y (when flip_y), in place.
+  // flip_x) and y = across_y (when flip_y), in place and none merged: for
+  // producers that move a route into another frame, which keeps its shape.
   void mirror(bool flip_x, int32_t across_x, bool flip_y, int32_t across_y);
   // Replaces point i. O(size).
   void set(size_t i, Vertex v);
@@ -162,15 +159,6 @@ void Path::assign(It first, It last) {
   }
   steps_.reserve(words);
   for (; first != last; ++first) push_back(*first);
-}
-
-template <class F>
-void Path::transform(F f) {
-  if (size_ == 0) return;
-  Path moved;
-  moved.steps_.reserve(steps_.size());
-  for (const Vertex& v : *this) moved.push_back(f(v));
-  *this = std::move(moved);
 }
 
 inline const uint16_t* Path::decode(const uint16_t* at, Vertex& v) {
