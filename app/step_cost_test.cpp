@@ -19,7 +19,7 @@ TEST(StepCostTest, EqualsTheRouteLengthBitForBitAcrossSteps) {
   EXPECT_EQ(cost.total(route), route.length());
   route.paths[2] = path_of({{9, 9}, {1, 1}});             // a route appears
   EXPECT_EQ(cost.total(route), route.length());
-  route.paths[0].set(1, Vertex{0, 4});                     // same size, other points
+  route.paths[0] = path_of({{0, 0}, {0, 4}});               // same size, other points
   EXPECT_EQ(cost.total(route), route.length());
   route.paths.push_back(path_of({{2, 2}, {2, 0}, {3, 1}}));  // more routes
   EXPECT_EQ(cost.total(route), route.length());

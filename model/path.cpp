@@ -75,8 +75,6 @@ void put_long_step(uint16_t* at, Vertex from, Vertex to) {
 
 }  // namespace
 
-size_t Path::step_words(Vertex from, Vertex to) { return is_short_step(from, to) ? 1 : 5; }
-
 void Path::encode(Vertex from, Vertex to) {
   if (is_short_step(from, to)) {
     const int64_t dx = int64_t(to.x) - from.x, dy = int64_t(to.y) - from.y;
@@ -173,13 +171,6 @@ Path::const_iterator Path::at(size_t k) const {
   const_iterator it = begin();
   for (size_t i = 0; i < k; ++i) ++it;
   return it;
-}
-
-void Path::set(size_t i, Vertex v) {
-  std::vector<Vertex> points;
-  copy_to(points);
-  points[i] = v;
-  assign(points.begin(), points.end());
 }
 
 void Path::copy_to(std::vector<Vertex>& out) const {

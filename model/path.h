@@ -99,8 +99,6 @@ class Path {
   // flip_x) and y = across_y (when flip_y), in place and none merged: for
   // producers that move a route into another frame, which keeps its shape.
   void mirror(bool flip_x, int32_t across_x, bool flip_y, int32_t across_y);
-  // Replaces point i. O(size).
-  void set(size_t i, Vertex v);
   // Replaces `out` by the points, for readers that want them in an array.
   void copy_to(std::vector<Vertex>& out) const;
 
@@ -132,8 +130,6 @@ class Path {
   // takes: what most corner points of a route cost.
   static constexpr int64_t kShortStepBytes = 2;
 
-  // The words the step from `from` to `to` takes.
-  static size_t step_words(Vertex from, Vertex to);
   // Decodes the step at `at` into `v`; returns the step after it.
   static const uint16_t* decode(const uint16_t* at, Vertex& v);
 
@@ -150,15 +146,12 @@ class Path {
 template <class It>
 void Path::assign(It first, It last) {
   clear();
-  if (first == last) return;
-  size_t words = 0;
-  Vertex from = *first;
-  for (It it = std::next(first); it != last; ++it) {
-    words += step_words(from, *it);
-    from = *it;
-  }
-  steps_.reserve(words);
+  // Room for single-word steps, which nearly every route has only; a long
+  // step grows the storage, which is then cut back to what it holds.
+  const size_t points = size_t(std::distance(first, last));
+  steps_.reserve(points > 0 ? points - 1 : 0);
   for (; first != last; ++first) push_back(*first);
+  if (steps_.size() != steps_.capacity()) steps_.shrink_to_fit();
 }
 
 inline const uint16_t* Path::decode(const uint16_t* at, Vertex& v) {

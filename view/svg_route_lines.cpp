@@ -29,8 +29,8 @@ uint64_t hash_of(const std::vector<Run>& runs) {
 void RouteLine::assign(const Path& path) {
   runs.clear();
   auto it = path.begin();
-  x = (*it).x;
-  y = (*it).y;
+  x = it->x;
+  y = it->y;
   int64_t at_x = x, at_y = y;
   runs.push_back({0, 0});
   for (++it; it != path.end(); ++it) {
