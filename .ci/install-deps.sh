@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   libxml2-utils librsvg2-bin python3 python3-xlib
   parallel
+  zlib1g-dev klayout python3-gdspy python3-ezdxf
 )
 missing=()
 for p in "${packages[@]}"; do

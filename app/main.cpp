@@ -137,6 +137,7 @@ int run(int argc, char** argv) {
   std::string unwritable = unwritable_outputs(outputs);
   if (unwritable.empty())
     unwritable = unmakeable_image(outputs, image_canvas_size(s.img_size, s.node_x, s.node_y));
+  if (unwritable.empty()) unwritable = unmakeable_layout(outputs, s.node_x, s.node_y);
   if (!unwritable.empty()) {
     std::cerr << unwritable << std::flush;
     return kRunFailure;

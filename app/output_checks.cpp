@@ -5,6 +5,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "app/output_target.h"
+#include "view/layout_content.h"
 #include "view/svg_picture.h"
 
 namespace {
@@ -53,7 +54,8 @@ FileIdentity input_identity(const std::string& path) {
 }  // namespace
 
 bool image_format_supported(const std::string& path) {
-  if (is_svg_name(path)) return true;  // written by this program itself
+  // Written by this program itself.
+  if (is_svg_name(path) || layout::format_of(path) != layout::Format::kNone) return true;
   try {
     return cv::haveImageWriter(path);
   } catch (const cv::Exception&) {
@@ -84,12 +86,25 @@ std::string unwritable_outputs(const OutputNames& n) {
 }
 
 std::string unmakeable_image(const OutputNames& n, CanvasSize size) {
-  if (!n.image) return std::string();
+  // A layout has no canvas.
+  if (!n.image || layout::format_of(*n.image) != layout::Format::kNone) return std::string();
   // The pixel limit is the raster's: a vector picture allocates no pixels.
   std::string problem = is_svg_name(*n.image) ? empty_canvas_problem(size, "the image", "--img-size")
                                               : canvas_problem(size, "the image", "--img-size");
   if (problem.empty()) return std::string();
   return image_make_failure(*n.image, problem) + "\n";
+}
+
+std::string unmakeable_layout(const OutputNames& n, int node_x, int node_y) {
+  if (!n.image || node_x < 1 || node_y < 1) return std::string();
+  const layout::Format f = layout::format_of(*n.image);
+  if (f == layout::Format::kNone) return std::string();
+  const std::string problem = layout::node_count_problem(f, node_x, node_y);
+  return problem.empty() ? problem : layout_make_failure(*n.image, problem) + "\n";
+}
+
+std::string layout_make_failure(const std::string& path, const std::string& problem) {
+  return "cannot make a layout for " + path + ": " + problem;
 }
 
 std::string image_make_failure(const std::string& path, const std::string& problem) {

@@ -36,6 +36,13 @@ std::string unwritable_outputs(const OutputNames& names);
 // before solving.
 std::string unmakeable_image(const OutputNames& names, CanvasSize size);
 
+// The line of a layout (-o x.gds, x.oas) whose coordinates cannot fit its
+// format's integers even at the smallest interval, ending in a line end;
+// empty otherwise, and when the counts come from a file (0).
+std::string unmakeable_layout(const OutputNames& names, int node_x, int node_y);
+// "cannot make a layout for NAME: PROBLEM".
+std::string layout_make_failure(const std::string& path, const std::string& problem);
+
 // "cannot make an image for NAME: PROBLEM", the line of a picture too large
 // for the limit (refused before solving) or for the memory at hand.
 std::string image_make_failure(const std::string& path, const std::string& problem);

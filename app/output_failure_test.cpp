@@ -152,7 +152,7 @@ class OutputFailureTest : public testing::Test {
 
 TEST_F(OutputFailureTest, FileSizeLimitKeepsThePreviousFiles) {
   // BMP: an encoder whose writes the image library does not check.
-  for (std::string ext : {".png", ".bmp"}) {
+  for (std::string ext : {".png", ".bmp", ".gds"}) {
     put("pic" + ext, "previous picture");
     put("routes.txt", "previous routes");
     Limits limits;
@@ -162,6 +162,16 @@ TEST_F(OutputFailureTest, FileSizeLimitKeepsThePreviousFiles) {
                               "cannot write route file routes.txt: File too large\n");
     EXPECT_EQ(get("pic" + ext), "previous picture");
     EXPECT_EQ(get("routes.txt"), "previous routes");
+    EXPECT_EQ(hidden(), std::vector<std::string>());
+  }
+}
+
+TEST_F(OutputFailureTest, AFullDiskKeepsThePreviousLayout) {
+  for (std::string ext : {".gds"}) {
+    ASSERT_EQ(symlink("/dev/full", path("full" + ext).c_str()), 0);
+    EXPECT_EQ(run("-x 2 -i example.txt -o full" + ext + " -p routes.txt --no-window"), 2) << ext;
+    EXPECT_EQ(get("err.txt"), "cannot write image file full" + ext + ": No space left on device\n");
+    EXPECT_EQ(get("routes.txt"), kExampleRoutes);
     EXPECT_EQ(hidden(), std::vector<std::string>());
   }
 }
@@ -226,6 +236,18 @@ TEST_F(OutputFailureTest, ASignalWhileTheSecondOutputIsWrittenKeepsBothPreviousF
   EXPECT_TRUE(get("pic.png") == "previous picture") << "the picture was replaced";
   EXPECT_EQ(get("routes.txt"), "previous routes");
   EXPECT_EQ(hidden(), std::vector<std::string>());
+}
+
+TEST_F(OutputFailureTest, ASignalWhileALayoutIsWrittenKeepsBothPreviousFiles) {
+  for (std::string ext : {".gds"}) {
+    put("pic" + ext, "previous layout");
+    put("routes.txt", "previous routes");
+    const int status = signal_while_writing("-x 200 -o pic" + ext + " -p routes.txt --no-window", ".pic" + ext + ".", SIGINT);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << ext << " status " << status;
+    EXPECT_EQ(get("pic" + ext), "previous layout");
+    EXPECT_EQ(get("routes.txt"), "previous routes");
+    EXPECT_EQ(hidden(), std::vector<std::string>());
+  }
 }
 
 TEST_F(OutputFailureTest, ReplacedFilesKeepPermissionsAndLinks) {

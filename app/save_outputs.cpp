@@ -16,6 +16,7 @@
 #include "app/signal_cleanup.h"
 #include "app/write_progress.h"
 #include "model/route_file_writer.h"
+#include "view/layout_file.h"
 #include "view/svg_picture.h"
 #include "view/visualization.h"
 
@@ -73,7 +74,9 @@ bool RunOutputs::report(const std::string& line) {
 bool RunOutputs::write(const std::string& path, bool image, int64_t total,
                        const std::function<bool(const ByteSink&)>& produce) {
   auto out = std::make_unique<OutputFile>();
-  if (!write_output(*out, path, total, produce)) return report(write_failure(path, image, out->error()));
+  unmakeable_.clear();
+  if (!write_output(*out, path, total, produce))
+    return report(unmakeable_.empty() ? write_failure(path, image, out->error()) : layout_make_failure(path, unmakeable_));
   written_.push_back(Written{std::move(out), path, image});
   return true;
 }
@@ -85,7 +88,16 @@ bool RunOutputs::save_svg(const std::string& path, CanvasSize size, const Route&
   });
 }
 
+// A layout streams into the output file like the vector picture; one whose
+// coordinates do not fit its format is not made.
+bool RunOutputs::save_layout(const std::string& path, const Route& route) {
+  return write(path, true, -1, [&](const ByteSink& sink) {
+    return write_layout(layout::format_of(path), route, sink, unmakeable_);
+  });
+}
+
 bool RunOutputs::save_image(const std::string& path, CanvasSize size, const std::shared_ptr<Route>& route) {
+  if (layout::format_of(path) != layout::Format::kNone) return save_layout(path, *route);
   // The pixel limit is the raster's: a vector picture allocates no pixels.
   const bool svg = is_svg_name(path);
   std::string problem = svg ? empty_canvas_problem(size, "the image", "--img-size")
@@ -118,7 +130,7 @@ bool RunOutputs::save_image_and_routes(const std::string& image_path, CanvasSize
   // Far below the size at which writing shows progress, so that only the
   // route file's progress line is ever on the terminal.
   const int64_t kRasterBytesBeside = int64_t(64) << 20;
-  if (is_svg_name(image_path) || size.width * size.height > kRasterBytesBeside / 3) {
+  if (is_svg_name(image_path) || layout::format_of(image_path) != layout::Format::kNone || size.width * size.height > kRasterBytesBeside / 3) {
     const bool image_ok = save_image(image_path, size, route);
     return save_routes(routes_path, *route) && image_ok;
   }

@@ -53,11 +53,13 @@ class RunOutputs {
     bool image;  // for the failure line
   };
   bool save_svg(const std::string& path, CanvasSize size, const Route& route);
+  bool save_layout(const std::string& path, const Route& route);
   // Prints a failure line; false.
   bool report(const std::string& line);
   // Writes one output through write_output and keeps it for place_all().
   bool write(const std::string& path, bool image, int64_t total,
              const std::function<bool(const ByteSink&)>& produce);
   std::vector<Written> written_;
+  std::string unmakeable_;  // why the producer gave up, when it was not the sink
   std::ostream* lines_ = &std::cerr;  // where failure lines go
 };
