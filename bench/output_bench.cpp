@@ -24,6 +24,7 @@
 #include "model/route_file_reference.h"
 #include "model/route_file_writer.h"
 #include "rule/rule_based.h"
+#include "view/layout_file.h"
 #include "view/visualization.h"
 #include "view/visualization_reference.h"
 
@@ -55,6 +56,27 @@ void BM_FormatRouteFile(benchmark::State& state) {
       bytes += size;
       return true;
     });
+  }
+  state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
+  state.counters["MB"] = double(bytes) / 1e6;
+}
+
+// A layout formatted into memory (compressed, for OASIS), beside the route
+// file above: format 0 GDSII, 1 OASIS, 2 DXF.
+void BM_FormatLayout(benchmark::State& state) {
+  std::shared_ptr<Route> r = solution(int(state.range(0)));
+  const layout::Format formats[] = {layout::Format::kGds, layout::Format::kOasis, layout::Format::kDxf};
+  const layout::Format f = formats[state.range(1)];
+  state.SetLabel(layout::format_name(f));
+  uint64_t bytes = 0;
+  std::string problem;
+  for (auto _ : state) {
+    bytes = 0;
+    write_layout(f, *r, [&bytes](const char* data, size_t size) {
+      benchmark::DoNotOptimize(data);
+      bytes += size;
+      return true;
+    }, problem);
   }
   state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
   state.counters["MB"] = double(bytes) / 1e6;
@@ -140,6 +162,7 @@ void BM_StepPicturesLibraryCalls(benchmark::State& state) { step_pictures<true>(
 BENCHMARK(BM_StepPictures)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StepPicturesLibraryCalls)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FormatRouteFile)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatLayout)->ArgsProduct({{100, 300, 600}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatRouteFileStream)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 // 650: the window of the step display; 2000: the saved picture.
 BENCHMARK(BM_DrawPicture)->Args({100, 650})->Args({100, 2000})->Args({300, 2000})->Args({600, 2000})

@@ -156,18 +156,14 @@ class GdsWriter {
   }
 
   bool write_pins() {
-    bool ok = true;
-    for_each_pin(route_, [&](int64_t x, int64_t y, bool routed) {
-      char* p = ok ? out_.room(64) : nullptr;
-      if (!p) {
-        ok = false;
-        return;
-      }
+    return for_each_pin(route_, [&](int64_t x, int64_t y, bool routed) {
+      char* p = out_.room(64);
+      if (!p) return false;
       const int64_t cx = x * kUnitsPerGrid, cy = y * kUnitsPerGrid;
       out_.done(boundary(p, kPinLayer, routed ? kRoutedPinType : kUnroutedPinType, cx - kPinHalfSide,
                          cy - kPinHalfSide, cx + kPinHalfSide, cy + kPinHalfSide));
+      return true;
     });
-    return ok;
   }
 
   const Route& route_;

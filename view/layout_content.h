@@ -73,17 +73,19 @@ inline bool fits(const Vertex& v) {
          v.y <= kMaxGridCoordinate;
 }
 
-// Calls pin(x, y, routed) for every node in node order, at its grid point.
+// Calls pin(x, y, routed) for every node in node order, at its grid
+// point, until it returns false; false then.
 template <class Pin>
-void for_each_pin(const Route& route, Pin pin) {
+bool for_each_pin(const Route& route, Pin pin) {
   for (int i = 0; i < route.node_x; ++i)
     for (int j = 0; j < route.node_y; ++j) {
       int x, y;
       route._node2grid(i, j, x, y);
       const int64_t id = route._node2id(i, j);
       const bool routed = id < int64_t(route.paths.size()) && route.paths[size_t(id)].size() >= 2;
-      pin(int64_t(x), int64_t(y), routed);
+      if (!pin(int64_t(x), int64_t(y), routed)) return false;
     }
+  return true;
 }
 
 }  // namespace layout

@@ -1,12 +1,14 @@
 #include "view/layout_file.h"
 
 #include "view/gds_writer.h"
+#include "view/oasis_writer.h"
 
 bool write_layout(layout::Format f, const Route& route, const ByteSink& sink, std::string& problem) {
   problem = layout::grid_problem(f, route.grid_x, route.grid_y);
   if (!problem.empty()) return false;
   switch (f) {
     case layout::Format::kGds: return write_gds_layout(route, sink, problem);
+    case layout::Format::kOasis: return write_oasis_layout(route, sink, problem);
     default: problem = "no layout format"; return false;
   }
 }

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Layouts read back by tools no one here wrote. KLayout in batch mode reads
 # each FORMAT (gds, oas, dxf) written for a rule, a flow and a decircle
-# solve, a loaded route file and a loaded path list with 45° steps; what it
+# solve, a loaded route file and a loaded path list with 45° and other steps; what it
 # reads must be the route file of the same run (layout_compare.py): the same
 # routes, points, pins and outline. A second reader (gdspy for GDSII, ezdxf
 # with its audit for DXF) must read the same and keep node order. Two runs
@@ -21,7 +21,7 @@ py=/usr/bin/python3
 cat > diagonal.txt <<'PATHS'
 (2,2),(1,3),(0,3)
 (2,4),(2,5),(3,6)
-(4,2),(6,2)
+(4,2),(6,3)
 (4,4),(5,4),(5,6)
 PATHS
 
