@@ -6,7 +6,7 @@ packages=(
   g++ cmake make
   libboost-program-options-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev libopencv-highgui-dev
-  libxcb1-dev qtbase5-dev
+  libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick

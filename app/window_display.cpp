@@ -11,6 +11,8 @@
 
 namespace {
 
+const char kLostLine[] = "the connection to the display was lost: windows are not shown";
+
 // The final window draws any crop of any level from an index of the
 // routes, so its zoom is limited by nothing but the grid.
 const int64_t kMaxZoomCanvasPixels = INT64_MAX;
@@ -86,8 +88,14 @@ bool WindowDisplay::can_show() {
   std::string why = canvas_problem_line();
   if (why.empty() && (!display_reachable_ || !window_system_ready()))
     why = "no display available: windows are not shown";
+  if (why.empty() && window_system_lost()) why = kLostLine;
   warn_once(why);
   return why.empty();
+}
+
+// A wait ended by a lost connection says so, once.
+void WindowDisplay::note_if_lost() {
+  if (window_system_lost()) warn_once(kLostLine);
 }
 
 void WindowDisplay::step(const Route& route, int delay) {
@@ -109,6 +117,7 @@ void WindowDisplay::step(const Route& route, int delay) {
   if (steps_->window.wait(delay) == ZoomWindow::End::kClosed) {
     steps_closed_ = true;
     steps_.reset();
+    note_if_lost();
   }
 }
 
@@ -131,8 +140,10 @@ void WindowDisplay::final(const Route& route) {
     window.redraw();
     window.wait(0);
     steps_.reset();
+    note_if_lost();
     return;
   }
   ZoomWindow window(title(route), zoom_for(route, node_x_, node_y_, window_size_), draw);
   window.wait(0);
+  note_if_lost();
 }

@@ -6,7 +6,9 @@
 // window and one picture, which keep the user's zoom and offset and are
 // redrawn only where the route changed. A step window the user closes ends
 // the step display for the rest of the run (the cost lines go on); the
-// final window still appears.
+// final window still appears. A window destroyed by the window system ends
+// its wait like a closed one; a lost connection to the display ends every
+// wait and window of the run, with one line on standard error.
 #pragma once
 
 #include <memory>
@@ -36,6 +38,7 @@ class WindowDisplay {
  private:
   struct Steps;
   bool can_show();
+  void note_if_lost();
   std::string canvas_problem_line() const;
   void warn_once(const std::string& why);
   std::string title(const Route& route) const;

@@ -1,178 +1,314 @@
 #include "view/zoom_window.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QEventLoop>
-#include <QImage>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QTimer>
-#include <QWheelEvent>
-#include <QWidget>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-#include <opencv2/imgproc.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "view/x_display.h"
 
 namespace {
 
-// The toolkit keeps pointers to argc and argv for its whole life.
-int toolkit_argc = 3;
-char toolkit_name[] = "escape-route";
-char platform_option[] = "-platform";
-// Without a reachable X display the toolkit falls back to drawing off
-// screen instead of ending the process.
-char platforms[] = "xcb;offscreen";
-char* toolkit_argv[] = {toolkit_name, platform_option, platforms, nullptr};
+// Two presses of the left button this close in time (ms) and place (pixels)
+// make a double click (the usual desktop settings).
+const uint32_t kDoubleClickMs = 400;
+const int kDoubleClickDistance = 5;
+// The wheel's buttons: away from the user (zoom in), towards (zoom out).
+const xcb_button_t kWheelAway = 4, kWheelTowards = 5;
 
-// While connecting, the X plugin's complaint about an unreachable display
-// is expected and answered by the caller's own line.
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+// Wakes a waiting window from another thread: an event counter the wait
+// polls beside the X connection. Shared with the wakers, so that a late
+// call after the window is gone writes to a counter no one reads.
+struct WakeCounter {
+  int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  ~WakeCounter() {
+    if (fd >= 0) close(fd);
+  }
+  void wake() const {
+    const uint64_t one = 1;
+    if (fd >= 0 && write(fd, &one, sizeof one) < 0) {
+      // Full (never, in practice) or gone: a wake is pending anyway.
+    }
+  }
+  bool drain() const {
+    uint64_t count = 0;
+    return fd >= 0 && read(fd, &count, sizeof count) == ssize_t(sizeof count);
+  }
+};
 
-bool connect_once() {
-  if (QApplication::instance() != nullptr) return QGuiApplication::platformName() == "xcb";
-  QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);  // one picture pixel per screen pixel
-  QtMessageHandler previous = qInstallMessageHandler(quiet);
-  new QApplication(toolkit_argc, toolkit_argv);  // lives as long as the process
-  qInstallMessageHandler(previous);
-  return QGuiApplication::platformName() == "xcb";
+// The sizes every window manager reads: the least and the most size, the
+// same, so the window cannot be resized (WM_NORMAL_HINTS, 18 words).
+void set_fixed_size(const XDisplay& x, xcb_window_t window, cv::Size size) {
+  uint32_t hints[18] = {};
+  hints[0] = 16 | 32;  // PMinSize | PMaxSize
+  hints[5] = hints[7] = uint32_t(size.width);
+  hints[6] = hints[8] = uint32_t(size.height);
+  xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                      XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
 }
 
 }  // namespace
 
-bool window_system_ready() {
-  static const bool ready = connect_once();
-  return ready;
-}
+bool window_system_ready() { return x_display() != nullptr; }
 
-// The widget: paints the picture at (0, 0) and turns input into zoom steps.
-class PictureWidget : public QWidget {
- public:
-  explicit PictureWidget(ZoomWindow::Impl& owner) : owner_(owner) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  ZoomWindow::Impl& owner_;
-};
+bool window_system_lost() { return x_display() != nullptr && x_display()->lost(); }
 
 struct ZoomWindow::Impl {
   ZoomView zoom;
   DrawView draw;
-  PictureWidget widget;
-  // What is shown, in the layout of the toolkit's 32-bit screen images
-  // (B, G, R, unused bytes), which it copies to the screen as they are;
-  // the library's conversion is faster than the toolkit's own.
-  cv::Mat picture;
-  QEventLoop* waiting = nullptr;
+  StandIn stand_in;
+  const XDisplay* x = x_display();
+  xcb_window_t window = 0;
+  xcb_gcontext_t gc = 0;
+  cv::Mat shown;  // in the server's pixel layout
+  std::shared_ptr<WakeCounter> wakes = std::make_shared<WakeCounter>();
   bool closed = false;
-  bool redraw_pending = false;
+  bool destroyed = false;  // by the window system: the id is no longer ours
+  bool finished = false;   // the wait ends with `end`
   End end = End::kDelay;
+  bool redraw_pending = false;
+  bool standing_in = false;
+  xcb_timestamp_t last_press_time = 0;
+  cv::Point last_press{-100, -100};
+  bool last_press_counts = false;  // the last press may begin a double click
 
-  Impl(ZoomView z, DrawView d) : zoom(std::move(z)), draw(std::move(d)), widget(*this) {}
+  Impl(ZoomView z, DrawView d) : zoom(std::move(z)), draw(std::move(d)) {}
 
-  // Input changes the zoom at once but draws once its burst is handled: a
-  // fast turn of the wheel draws the level it ends at, not each one between.
-  void redraw_soon() {
-    if (redraw_pending) return;
-    redraw_pending = true;
-    QTimer::singleShot(0, &widget, [this] {
-      if (redraw_pending) redraw();
-    });
+  void open(const std::string& title) {
+    if (x->lost()) {
+      closed = true;
+      return;
+    }
+    xcb_connection_t* c = x->connection;
+    const cv::Size size = zoom.window();
+    window = xcb_generate_id(c);
+    // A white background: the server clears the window to it before the
+    // first picture arrives, so it never shows black.
+    const uint32_t values[] = {x->screen->white_pixel,
+                               XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
+                                   XCB_EVENT_MASK_BUTTON_1_MOTION | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, x->screen->root, 0, 0, uint16_t(size.width),
+                      uint16_t(size.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, x->screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    set_title(title);
+    static const char kClass[] = "escape-route\0escape-route";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof kClass,
+                        kClass);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x->wm_protocols, XCB_ATOM_ATOM, 32, 1,
+                        &x->wm_delete_window);
+    set_fixed_size(*x, window, size);
+    gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, window, 0, nullptr);
+    xcb_map_window(c, window);
   }
+
+  ~Impl() {
+    if (window == 0 || x->lost()) return;
+    xcb_free_gc(x->connection, gc);
+    if (!destroyed) xcb_destroy_window(x->connection, window);
+    xcb_flush(x->connection);
+  }
+
+  void set_title(const std::string& title) {
+    if (window == 0) return;
+    const uint32_t n = uint32_t(title.size());
+    xcb_change_property(x->connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, n,
+                        title.data());
+    xcb_change_property(x->connection, XCB_PROP_MODE_REPLACE, window, x->net_wm_name, x->utf8_string, 8, n,
+                        title.data());
+    xcb_flush(x->connection);
+  }
+
   void redraw() {
     redraw_pending = false;
+    if (closed) return;
     const cv::Size canvas = zoom.canvas();
-    show(draw(canvas.width, canvas.height, zoom.view()));
+    const cv::Rect view = zoom.view();
+    const cv::Mat* stand_in_picture = stand_in ? stand_in(canvas.width, canvas.height, view) : nullptr;
+    standing_in = stand_in_picture != nullptr;
+    show(standing_in ? *stand_in_picture : draw(canvas.width, canvas.height, view));
   }
-  void show(const cv::Mat& shown) {
-    cv::cvtColor(shown, picture, cv::COLOR_BGR2BGRA);
-    widget.repaint();
+
+  void show(const cv::Mat& picture) {
+    x->to_screen_layout(picture, shown);
+    paint(cv::Rect(cv::Point(0, 0), zoom.window()));
   }
+
+  // Puts the shown picture's part of `area` on the screen; the rest of the
+  // area (a canvas narrower than the window, by rounding) is cleared white.
+  void paint(cv::Rect area) {
+    if (closed || window == 0) return;
+    const cv::Rect picture(0, 0, shown.cols, shown.rows);
+    if ((area & picture) != area)
+      xcb_clear_area(x->connection, 0, window, int16_t(area.x), int16_t(area.y), uint16_t(area.width),
+                     uint16_t(area.height));
+    x->put(window, gc, shown, area & picture);
+    xcb_flush(x->connection);
+  }
+
   void finish(End how) {
+    finished = true;
     end = how;
-    if (waiting != nullptr) waiting->quit();
+    if (how == End::kClosed) closed = true;
+  }
+
+  void button_press(const xcb_button_press_event_t& e) {
+    const cv::Point at(e.event_x, e.event_y);
+    if (e.detail == kWheelAway || e.detail == kWheelTowards) {
+      if (zoom.wheel(e.detail == kWheelAway ? ZoomView::kNotch : -ZoomView::kNotch, at)) redraw_pending = true;
+      return;
+    }
+    if (e.detail != XCB_BUTTON_INDEX_1) return;
+    const cv::Point moved = at - last_press;
+    const bool twice = last_press_counts && e.time - last_press_time <= kDoubleClickMs &&
+                       std::abs(moved.x) <= kDoubleClickDistance && std::abs(moved.y) <= kDoubleClickDistance;
+    last_press_time = e.time;
+    last_press = at;
+    // A third press begins a new pair.
+    last_press_counts = !twice;
+    if (twice) {
+      if (zoom.reset()) redraw_pending = true;
+    } else {
+      zoom.press(at);
+    }
+  }
+
+  void handle(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7f) {  // the top bit marks a sent event
+      case XCB_EXPOSE: {
+        const auto& e = reinterpret_cast<const xcb_expose_event_t&>(event);
+        paint(cv::Rect(e.x, e.y, e.width, e.height));
+        break;
+      }
+      case XCB_BUTTON_PRESS:
+        button_press(reinterpret_cast<const xcb_button_press_event_t&>(event));
+        break;
+      case XCB_MOTION_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
+        if ((e.state & XCB_BUTTON_MASK_1) && zoom.drag(cv::Point(e.event_x, e.event_y))) redraw_pending = true;
+        break;
+      }
+      case XCB_KEY_PRESS:
+        finish(End::kKey);
+        break;
+      case XCB_CLIENT_MESSAGE: {
+        const auto& e = reinterpret_cast<const xcb_client_message_event_t&>(event);
+        if (e.type == x->wm_protocols && e.format == 32 && e.data.data32[0] == x->wm_delete_window)
+          finish(End::kClosed);
+        break;
+      }
+      case XCB_DESTROY_NOTIFY:
+        if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window) {
+          destroyed = true;
+          finish(End::kClosed);
+        }
+        break;
+      default:  // errors (response type 0) and events the window does not use
+        break;
+    }
+  }
+
+  // Events of other windows (an earlier window's last ones) are dropped.
+  bool mine(const xcb_generic_event_t& event) const {
+    switch (event.response_type & 0x7f) {
+      case XCB_EXPOSE:
+        return reinterpret_cast<const xcb_expose_event_t&>(event).window == window;
+      case XCB_BUTTON_PRESS:
+      case XCB_MOTION_NOTIFY:
+      case XCB_KEY_PRESS:
+        return reinterpret_cast<const xcb_button_press_event_t&>(event).event == window;
+      case XCB_CLIENT_MESSAGE:
+        return reinterpret_cast<const xcb_client_message_event_t&>(event).window == window;
+      case XCB_DESTROY_NOTIFY:
+        return reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window;
+      default:
+        return false;
+    }
+  }
+
+  // Handles the events that have arrived; a wait ending on an input stops
+  // there, leaving the rest for the next wait.
+  void handle_arrived() {
+    while (!finished) {
+      xcb_generic_event_t* event = xcb_poll_for_event(x->connection);
+      if (event == nullptr) break;
+      if (mine(*event)) handle(*event);
+      std::free(event);
+    }
+    if (!finished && x->lost()) finish(End::kClosed);
+  }
+
+  End wait(int delay_ms) {
+    if (closed) return End::kClosed;
+    finished = false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(delay_ms);
+    for (;;) {
+      handle_arrived();
+      if (finished) return end;
+      // A burst of input draws the view it ends at, not each one between.
+      if (redraw_pending) {
+        redraw();
+        continue;
+      }
+      int timeout = -1;
+      if (delay_ms > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return End::kDelay;
+        timeout = int(left);
+      }
+      pollfd fds[2] = {{xcb_get_file_descriptor(x->connection), POLLIN, 0}, {wakes->fd, POLLIN, 0}};
+      if (poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN) && wakes->drain() && standing_in)
+        redraw_pending = true;
+    }
   }
 };
 
-void PictureWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const cv::Mat& p = owner_.picture;
-  // A canvas narrower than the window (rounding) leaves white around it.
-  if (p.cols < width() || p.rows < height()) painter.fillRect(rect(), Qt::white);
-  if (p.empty()) return;
-  const QImage image(p.data, p.cols, p.rows, int(p.step), QImage::Format_RGB32);
-  painter.drawImage(0, 0, image);
-}
-
-void PictureWidget::wheelEvent(QWheelEvent* event) {
-  const QPoint at = event->position().toPoint();
-  if (owner_.zoom.wheel(event->angleDelta().y(), cv::Point(at.x(), at.y()))) owner_.redraw_soon();
-}
-
-void PictureWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) owner_.zoom.press(cv::Point(event->x(), event->y()));
-}
-
-void PictureWidget::mouseMoveEvent(QMouseEvent* event) {
-  if ((event->buttons() & Qt::LeftButton) && owner_.zoom.drag(cv::Point(event->x(), event->y())))
-    owner_.redraw_soon();
-}
-
-void PictureWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && owner_.zoom.reset()) owner_.redraw_soon();
-}
-
-void PictureWidget::keyPressEvent(QKeyEvent*) { owner_.finish(ZoomWindow::End::kKey); }
-
-void PictureWidget::closeEvent(QCloseEvent* event) {
-  event->accept();
-  owner_.closed = true;
-  owner_.finish(ZoomWindow::End::kClosed);
-}
-
 ZoomWindow::ZoomWindow(const std::string& title, ZoomView zoom, DrawView draw)
     : impl_(new Impl(std::move(zoom), std::move(draw))) {
-  const cv::Size size = impl_->zoom.window();
-  impl_->widget.setFixedSize(size.width, size.height);
-  impl_->widget.setWindowTitle(QString::fromStdString(title));
-  impl_->widget.show();
+  QuietBrokenPipe quiet;
+  impl_->open(title);
   impl_->redraw();
 }
 
-ZoomWindow::~ZoomWindow() = default;
+ZoomWindow::~ZoomWindow() {
+  QuietBrokenPipe quiet;
+  impl_.reset();
+}
 
 void ZoomWindow::set_title(const std::string& title) {
-  impl_->widget.setWindowTitle(QString::fromStdString(title));
+  QuietBrokenPipe quiet;
+  impl_->set_title(title);
 }
 
 void ZoomWindow::set_draw(DrawView draw) { impl_->draw = std::move(draw); }
 
+void ZoomWindow::set_stand_in(StandIn stand_in) { impl_->stand_in = std::move(stand_in); }
+
+std::function<void()> ZoomWindow::waker() const {
+  std::shared_ptr<WakeCounter> wakes = impl_->wakes;
+  return [wakes] { wakes->wake(); };
+}
+
 ZoomView& ZoomWindow::zoom() { return impl_->zoom; }
 
-void ZoomWindow::redraw() { impl_->redraw(); }
+void ZoomWindow::redraw() {
+  QuietBrokenPipe quiet;
+  impl_->redraw();
+}
 
-void ZoomWindow::show(const cv::Mat& picture) { impl_->show(picture); }
+void ZoomWindow::show(const cv::Mat& picture) {
+  QuietBrokenPipe quiet;
+  impl_->standing_in = false;
+  impl_->show(picture);
+}
 
 bool ZoomWindow::closed() const { return impl_->closed; }
 
 ZoomWindow::End ZoomWindow::wait(int delay_ms) {
-  if (impl_->closed) return End::kClosed;
-  impl_->end = End::kDelay;
-  QEventLoop loop;
-  QTimer timer;
-  if (delay_ms > 0) {
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(delay_ms);
-  }
-  impl_->waiting = &loop;
-  loop.exec();
-  impl_->waiting = nullptr;
-  return impl_->end;
+  QuietBrokenPipe quiet;
+  return impl_->wait(delay_ms);
 }
