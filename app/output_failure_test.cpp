@@ -152,7 +152,7 @@ class OutputFailureTest : public testing::Test {
 
 TEST_F(OutputFailureTest, FileSizeLimitKeepsThePreviousFiles) {
   // BMP: an encoder whose writes the image library does not check.
-  for (std::string ext : {".png", ".bmp", ".gds", ".oas"}) {
+  for (std::string ext : {".png", ".bmp", ".gds", ".oas", ".dxf"}) {
     put("pic" + ext, "previous picture");
     put("routes.txt", "previous routes");
     Limits limits;
@@ -167,7 +167,7 @@ TEST_F(OutputFailureTest, FileSizeLimitKeepsThePreviousFiles) {
 }
 
 TEST_F(OutputFailureTest, AFullDiskKeepsThePreviousLayout) {
-  for (std::string ext : {".gds", ".oas"}) {
+  for (std::string ext : {".gds", ".oas", ".dxf"}) {
     ASSERT_EQ(symlink("/dev/full", path("full" + ext).c_str()), 0);
     EXPECT_EQ(run("-x 2 -i example.txt -o full" + ext + " -p routes.txt --no-window"), 2) << ext;
     EXPECT_EQ(get("err.txt"), "cannot write image file full" + ext + ": No space left on device\n");
@@ -239,7 +239,7 @@ TEST_F(OutputFailureTest, ASignalWhileTheSecondOutputIsWrittenKeepsBothPreviousF
 }
 
 TEST_F(OutputFailureTest, ASignalWhileALayoutIsWrittenKeepsBothPreviousFiles) {
-  for (std::string ext : {".gds", ".oas"}) {
+  for (std::string ext : {".gds", ".oas", ".dxf"}) {
     put("pic" + ext, "previous layout");
     put("routes.txt", "previous routes");
     const int status = signal_while_writing("-x 200 -o pic" + ext + " -p routes.txt --no-window", ".pic" + ext + ".", SIGINT);

@@ -7,50 +7,79 @@
 // chunks into blocks that must hold whole records); a record larger than
 // the buffer grows it. After a refused chunk ok() is false and nothing more
 // is handed over.
+//
+// With `background`, the sink is called on a thread of its own
+// (sink_thread.h), one chunk behind, while the next chunk is filled in a
+// second buffer: a refusal is then seen a chunk later, and finish() waits
+// for the last chunk.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "model/byte_sink.h"
+#include "model/sink_thread.h"
 
 class LayoutBytes {
  public:
   static constexpr size_t kChunk = size_t(1) << 20;
 
-  explicit LayoutBytes(ByteSink sink, size_t chunk = kChunk)
-      : sink_(std::move(sink)), capacity_(chunk), buffer_(new char[chunk]), at_(buffer_.get()) {}
+  explicit LayoutBytes(ByteSink sink, size_t chunk = kChunk, bool background = false)
+      : sink_(std::move(sink)), current_(chunk), at_(current_.data.get()) {
+    if (background) {
+      spare_ = Buffer(chunk);
+      thread_ = std::make_unique<SinkThread>(sink_);
+    }
+  }
 
   // At least n writable bytes, or null once the sink has refused.
   char* room(size_t n) {
-    if (size_t(buffer_.get() + capacity_ - at_) < n) {
+    if (size_t(current_.data.get() + current_.size - at_) < n) {
       if (!hand_over()) return nullptr;
-      if (n > capacity_) {
-        buffer_.reset(new char[n]);
-        capacity_ = n;
-        at_ = buffer_.get();
+      if (n > current_.size) {
+        current_ = Buffer(n);
+        at_ = current_.data.get();
       }
     }
     return at_;
   }
   // The end of what was written into room().
   void done(char* end) { at_ = end; }
-  // Hands over what is buffered; false when the sink refused any chunk.
-  bool finish() { return hand_over(); }
+  // Hands over what is buffered and waits until it is written; false when
+  // the sink refused any chunk.
+  bool finish() {
+    hand_over();
+    if (thread_) ok_ = thread_->finish() && ok_;
+    return ok_;
+  }
   bool ok() const { return ok_; }
 
  private:
+  struct Buffer {
+    explicit Buffer(size_t n = 0) : data(n ? new char[n] : nullptr), size(n) {}
+    std::unique_ptr<char[]> data;
+    size_t size;
+  };
+
   bool hand_over() {
-    const size_t n = size_t(at_ - buffer_.get());
-    if (ok_ && n > 0) ok_ = sink_(buffer_.get(), n);
-    at_ = buffer_.get();
+    const size_t n = size_t(at_ - current_.data.get());
+    if (ok_ && n > 0) {
+      if (thread_) {
+        ok_ = thread_->hand(current_.data.get(), n);
+        std::swap(current_, spare_);
+      } else {
+        ok_ = sink_(current_.data.get(), n);
+      }
+    }
+    at_ = current_.data.get();
     return ok_;
   }
 
   ByteSink sink_;
-  size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
+  Buffer current_, spare_;
   char* at_;
   bool ok_ = true;
+  std::unique_ptr<SinkThread> thread_;  // declared last: stopped first
 };

@@ -90,7 +90,8 @@ def main():
     interval = routes[first][0][0] // (first // ny + 1)
     gx, gy = interval * (nx + 1) + 1, interval * (ny + 1) + 1
     cells, paths, boxes = read_dump(dump)
-    assert cells == ["ESCAPE_%dX%d" % (nx, ny)], "cells: %s" % cells
+    # DXF has no cells: KLayout calls its drawing TOP, ezdxf none.
+    assert cells in (["ESCAPE_%dX%d" % (nx, ny)], ["TOP"], []), "cells: %s" % cells
     assert all(p[0][0] == 1 for p in paths), "paths off the route layer"
     expected = {(r[0][0] * 1000, r[0][1] * 1000): (k, r) for k, r in enumerate(routes) if r}
     read = by_start(paths, expected)

@@ -1,5 +1,6 @@
 #include "view/layout_file.h"
 
+#include "view/dxf_writer.h"
 #include "view/gds_writer.h"
 #include "view/oasis_writer.h"
 
@@ -9,6 +10,7 @@ bool write_layout(layout::Format f, const Route& route, const ByteSink& sink, st
   switch (f) {
     case layout::Format::kGds: return write_gds_layout(route, sink, problem);
     case layout::Format::kOasis: return write_oasis_layout(route, sink, problem);
+    case layout::Format::kDxf: return write_dxf_layout(route, sink);
     default: problem = "no layout format"; return false;
   }
 }

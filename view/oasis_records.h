@@ -11,6 +11,7 @@
 //   4       any other: one or two integers a step (g-deltas).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,9 +36,19 @@ inline char* signed_int(char* p, int64_t v) {
 // the count and two integers of up to 34 bits a step.
 inline size_t max_point_list_bytes(size_t n) { return 2 + 10 + 10 * n; }
 
+// The smallest and largest coordinates of the points a list was made of.
+struct Extent {
+  int64_t low = 0, high = 0;
+  void add(const Vertex& v) {
+    low = std::min<int64_t>(low, std::min(v.x, v.y));
+    high = std::max<int64_t>(high, std::max(v.x, v.y));
+  }
+};
+
 // Writes the point list of the steps between the `n` points from `first`
 // on, each coordinate times `scale`; returns the end. The points are read
 // once for the common case (alternating Manhattan), again for the others.
-char* point_list(char* p, Path::const_iterator first, size_t n, int64_t scale);
+// `extent` takes in every point after the first.
+char* point_list(char* p, Path::const_iterator first, size_t n, int64_t scale, Extent& extent);
 
 }  // namespace oasis

@@ -78,7 +78,8 @@ class OasisWriter {
       : route_(route),
         file_(sink, 4 * LayoutBytes::kChunk),
         compressor_(file_),
-        cell_([this](const char* d, size_t n) { return compressor_.block(d, n); }),
+        // Records are formatted while the chunk before is compressed.
+        cell_([this](const char* d, size_t n) { return compressor_.block(d, n); }, LayoutBytes::kChunk, true),
         problem_(problem) {}
 
   bool write() {
@@ -154,12 +155,6 @@ class OasisWriter {
 
   bool write_path(const Path& path) {
     const Vertex start = path.front();
-    // Every point is checked before the record is written.
-    for (const Vertex& v : path)
-      if (!fits(v)) {
-        problem_ = point_problem(Format::kOasis, v);
-        return false;
-      }
     char* p = cell_.room(32 + oasis::max_point_list_bytes(path.size()));
     if (!p) return false;
     const int64_t x = int64_t(start.x) * kUnitsPerGrid, y = int64_t(start.y) * kUnitsPerGrid;
@@ -174,7 +169,19 @@ class OasisWriter {
       p = unsigned_int(p, 0x5);  // flush start and end
       path_modes_set_ = true;
     }
-    p = oasis::point_list(p, path.begin(), path.size(), kUnitsPerGrid);
+    oasis::Extent extent;
+    extent.add(start);
+    p = oasis::point_list(p, path.begin(), path.size(), kUnitsPerGrid, extent);
+    // Checked as the points are read; the record is dropped when one does
+    // not fit, and so is the file.
+    if (extent.low < -kMaxGridCoordinate || extent.high > kMaxGridCoordinate) {
+      for (const Vertex& v : path)
+        if (!fits(v)) {
+          problem_ = point_problem(Format::kOasis, v);
+          break;
+        }
+      return false;
+    }
     cell_.done(xy_fields(p, xy, x, y));
     return true;
   }

@@ -12,8 +12,12 @@
 // route, Manhattan with alternating steps, takes one signed integer a step
 // (oasis_records.h), about two bytes before compression.
 //
-// Cost: one pass over the routes' points (two for a route with a 45
-// degree step) and deflate; memory: two chunks and the compressor's state.
+// Records are compressed on a thread of their own, a chunk behind their
+// formatting, which takes about as long.
+//
+// Cost: one pass over the routes' points (two or three for a route with
+// other than alternating horizontal and vertical steps) and deflate;
+// memory: three chunks, the file's buffer and the compressor's state.
 #pragma once
 
 #include <string>

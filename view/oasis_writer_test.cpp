@@ -29,7 +29,8 @@ std::string signed_text(int64_t v) {
 }
 std::string point_list_text(const Path& path, int64_t scale = 1) {
   std::vector<char> buffer(oasis::max_point_list_bytes(path.size()));
-  return std::string(buffer.data(), oasis::point_list(buffer.data(), path.begin(), path.size(), scale));
+  oasis::Extent extent;
+  return std::string(buffer.data(), oasis::point_list(buffer.data(), path.begin(), path.size(), scale, extent));
 }
 
 TEST(OasisRecordsTest, Integers) {
