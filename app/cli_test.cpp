@@ -196,10 +196,12 @@ const Row kRows[] = {
      "route 1 leaves the 7x7 grid at (2,-2147483647)\n"},
     {"-x 2 -i not_its_pin.txt --no-window", 3, "9\n\n", "route 3 starts at (4,3), not at its pin (4,2)\n"},
     {"-x 1 -y 13 -i thirteen_points.txt --no-window", 3, "0\n\n", "\nand 3 more problems\n"},
-    // Routes too long to walk are checked one by one only.
-    {"-x 1 -y 2 -i long_routes.txt --no-window", 0, "4e+08\n\n",
-     "the routes cover 400000002 grid points, more than the 268435456 the check for overlapping "
-     "routes walks; that check is skipped\n"},
+    // A grid too large for the rows of even one band: the routes are checked
+    // one by one, the run says what was not checked and ends with status 4.
+    {"-x 1 -y 2 -i long_routes.txt --no-window", 4, "4e+08\n\n",
+     "the routes on the grid of 400000001x600000001 points cannot be compared for shared grid points "
+     "in the memory available; shared grid points and crossing steps were not checked\n"
+     "the solution was not fully checked\n"},
     // The command line's counts name the array when the end points guess short.
     {"-x 3 -i example.txt --no-window", 2, "\n",
      "path list file \"example.txt\" holds the routes of a 2x2 array at interval 2, not of the 3x3 "

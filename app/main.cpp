@@ -5,7 +5,8 @@
 // command line that cannot be used (outputs that clash included); 2 when the
 // run fails (input file, memory) or an output could not be written; 3 when
 // the solution leaves pins without a valid route (outputs still written);
-// 255 for an unknown algorithm. SIGINT, SIGTERM and SIGHUP remove temporary
+// 4 when a loaded solution could not be checked in full; 255 for an
+// unknown algorithm. SIGINT, SIGTERM and SIGHUP remove temporary
 // output files and end the process by that signal (a shell shows 128 + its
 // number).
 #include <cstdint>
@@ -42,6 +43,9 @@ const int kUsageError = 1;
 const int kRunFailure = 2;
 // The solution leaves pins without a valid route; the outputs are written.
 const int kUnroutedPins = 3;
+// A loaded solution whose routes could not be compared with each other
+// (not even in passes in the memory available); nothing else was found.
+const int kNotChecked = 4;
 
 // Settings the option library fills; defaults as the option table gives them.
 struct Settings {
@@ -209,9 +213,12 @@ int run(int argc, char** argv) {
   std::cout << std::endl;
   const bool unrouted = loaded && !loaded->problems.empty();
   if (unrouted) std::cerr << "the solution leaves pins without a valid route" << std::endl;
-  // A failed output outranks unrouted pins.
+  const bool unchecked = loaded && !unrouted && !loaded->unchecked.empty();
+  if (unchecked) std::cerr << "the solution was not fully checked" << std::endl;
+  // A failed output outranks unrouted pins, which outrank a partial check.
   if (!outputs_ok) return kRunFailure;
-  return unrouted || pins_unrouted ? kUnroutedPins : 0;
+  if (unrouted || pins_unrouted) return kUnroutedPins;
+  return unchecked ? kNotChecked : 0;
 }
 
 }  // namespace

@@ -1,12 +1,23 @@
-// The lines that tell a user their solve left pins without a route.
+// The lines that tell a user their solve left pins without a valid route.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 
 #include "model/route.h"
 
-// True, after writing "K of N pins have no route" and a line end to `err`,
-// when the solve left pins without a route of their own. Routes whose
-// diagonal steps cross get a line each before it (the first ten, then a
-// count), as in the check of a loaded solution.
+// Solves whose routes hold at most this many points get the full check of
+// a loaded solution as well (shared points, repeated points, step shapes):
+// up to there it adds at most a tenth to a run (bench/check_runs.sh);
+// beyond, the pin check alone runs, which costs far less.
+constexpr int64_t kFullCheckPoints = int64_t(1) << 20;
+
+// True when the solve left pins without a valid route: after writing
+// "K of N pins have no route" and a line end to `err` when pins lack a
+// route of their own (routes whose diagonal steps cross get a line each
+// before it, the first ten, then a count, as in the check of a loaded
+// solution); or, for a solve of at most kFullCheckPoints route points,
+// after the lines of the full check (model/solution_check.h) when it finds
+// problems the pin check does not see (two routes sharing a grid point
+// away from the pins, say).
 bool report_unrouted_pins(const Route& route, std::ostream& err);

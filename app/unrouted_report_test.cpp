@@ -31,4 +31,14 @@ TEST(UnroutedReportTest, UnroutedPinsAreReportedInOneLine) {
   EXPECT_EQ(crossed.str(), "routes 1 and 2 cross between (1,2) and (2,3)\n2 of 4 pins have no route\n");
 }
 
+TEST(UnroutedReportTest, SolvesGetTheFullCheck) {
+  // Every pin reaches the border, but routes 3 and 4 share (5,2), away
+  // from the pins: only the full check sees it.
+  FixedRoute r = worked_example_route();
+  r.paths[3] = make_path({{4, 4}, {5, 4}, {5, 2}, {6, 2}});
+  std::ostringstream err;
+  EXPECT_TRUE(report_unrouted_pins(r, err));
+  EXPECT_EQ(err.str(), "route 4: grid point (5,2) lies on route 3 too\n");
+}
+
 }  // namespace

@@ -25,11 +25,10 @@ int64_t rule_interval(int node_x, int node_y) {
     // cost far more than the search.
     ProblemReport problems;
     const std::vector<Path>& paths = rule->paths;
-    std::vector<Vertex> scratch;
-    CheckedRoutes routes{paths.size(), [&paths, &scratch](size_t k) {
-                           return RoutePoints(paths[k], scratch);
+    CheckedRoutes routes{paths.size(), [&paths](size_t k, std::vector<Vertex>& buffer) {
+                           return RoutePoints(paths[k], buffer);
                          }, nullptr};
-    check_solution(*rule, routes, 0, problems);  // no bitmap: skipped
+    check_solution(*rule, routes, 0, problems);  // no memory: routes alone
     if (problems.empty()) interval = rule->grid_x / (int64_t(node_x) + 1);
   } catch (const RouteError&) {
   } catch (const std::bad_alloc&) {

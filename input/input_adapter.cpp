@@ -7,6 +7,7 @@
 
 #include "model/solution_check.h"
 #include "model/available_memory.h"
+#include "model/usable_threads.h"
 
 RouteInputAdapterImpl::RouteInputAdapterImpl(const char* name) : file_name(name) {}
 
@@ -146,9 +147,13 @@ void RouteInputAdapterImpl::size_array() {
 }
 
 void RouteInputAdapterImpl::check() {
-  const CheckedRoutes routes{paths.size(), [this](size_t k) { return loaded_.points(paths, k); },
-                             [this](size_t k) { return place_text(loaded_.places[k]); }};
-  std::string skipped = check_solution(*this, routes, available_memory_bytes(), problems);
-  if (!skipped.empty()) std::cerr << skipped << "; that check is skipped" << std::endl;
+  const CheckedRoutes routes{paths.size(),
+                             [this](size_t k, std::vector<Vertex>& buffer) { return loaded_.points(paths, k, buffer); },
+                             [this](size_t k) { return place_text(loaded_.places[k]); },
+                             [this](size_t k) { return loaded_.route_file ? &paths[k] : nullptr; }};
+  unchecked = check_solution(*this, routes, available_memory_bytes(), problems, OverlapMethod::segments,
+                             usable_threads());
+  if (!unchecked.empty())
+    std::cerr << unchecked << "; shared grid points and crossing steps were not checked" << std::endl;
   problems.print(std::cerr);
 }

@@ -31,6 +31,9 @@ class RouteInputAdapterImpl : public Route {
   std::string file_name;
   // What the check found; empty for a sound solution.
   ProblemReport problems;
+  // Why the routes could not be compared with each other (shared points,
+  // crossing steps), or empty when they were.
+  std::string unchecked;
 
   explicit RouteInputAdapterImpl(const char* file_name);
   // The node counts the file is meant to hold (both at least 1), used when

@@ -130,8 +130,8 @@ std::string place_text(const RoutePlace& place) {
   return text;
 }
 
-RoutePoints LoadedRoutes::points(const std::vector<Path>& paths, size_t k) const {
-  if (route_file) return RoutePoints(paths[k], scratch_);
+RoutePoints LoadedRoutes::points(const std::vector<Path>& paths, size_t k, std::vector<Vertex>& buffer) const {
+  if (route_file) return RoutePoints(paths[k], buffer);
   return RoutePoints(raw_.data() + raw_begin_[k], raw_begin_[k + 1] - raw_begin_[k]);
 }
 

@@ -43,12 +43,12 @@ struct LoadedRoutes {
   bool route_file = false;
 
   // The points of route k as the file gives them (what the check reads),
-  // `paths` being the routes' paths (these, or where they were moved to).
-  RoutePoints points(const std::vector<Path>& paths, size_t k) const;
+  // `paths` being the routes' paths (these, or where they were moved to);
+  // `buffer` holds them when they must be decoded.
+  RoutePoints points(const std::vector<Path>& paths, size_t k, std::vector<Vertex>& buffer) const;
   void add_path_list_route(const std::vector<Vertex>& points, RoutePlace place);
 
  private:
-  mutable std::vector<Vertex> scratch_;  // the points last asked for
   // A path list's points before merging: route k is
   // raw_[raw_begin_[k] .. raw_begin_[k + 1]). Empty for a route file.
   std::vector<Vertex> raw_;

@@ -16,7 +16,6 @@ std::string point_text(int64_t x, int64_t y) {
 
 std::string route_name(size_t k) { return "route " + std::to_string(k + 1); }
 
-using RouteSource = std::function<RoutePoints(size_t)>;
 
 // "line 6: " before a problem of route k, when the routes have places.
 std::string where(const CheckedRoutes& routes, size_t k) {
@@ -49,6 +48,8 @@ bool check_route_shape(const PinGrid& g, const CheckedRoutes& routes, size_t k, 
   for (size_t i = 1; i < r.size(); ++i) {
     const int64_t dx = int64_t(r[i].x) - r[i - 1].x;
     const int64_t dy = int64_t(r[i].y) - r[i - 1].y;
+    // A step to the same point covers nothing: the walks see no clash.
+    if (dx == 0 && dy == 0) report.add(name() + " repeats the point " + point_text(r[i].x, r[i].y));
     if (dx != 0 && dy != 0 && dx != dy && dx != -dy) {
       report.add(name() + ": the step from " + point_text(r[i - 1].x, r[i - 1].y) +
                  " to " + point_text(r[i].x, r[i].y) +
@@ -126,23 +127,19 @@ std::string walk_problem(const PinGrid& g, int64_t points, int64_t diagonal_byte
 
 const size_t kUnknown = SIZE_MAX;
 
-// A route's first point (in walk order) that an earlier route, or the
-// route itself earlier, already covers; owner is the first route covering it.
-struct Clash {
-  size_t route;
-  int64_t x, y;
-  size_t owner;
-};
+// A route's first point covered before; owners unknown on a bitmap.
+using Clash = SharedPoint;
 
 // Clashes found on a bitmap, in route order, owners unknown.
 std::vector<Clash> bitmap_clashes(const PinGrid& g, const RouteSource& route,
                                   const std::vector<bool>& walkable) {
   std::vector<bool> taken(size_t(g.grid_x * g.grid_y));
   std::vector<Clash> clashes;
+  std::vector<Vertex> buffer;
   for (size_t k = 0; k < walkable.size(); ++k) {
     if (!walkable[k]) continue;
     bool clashed = false;
-    walk(route(k), [&](int64_t x, int64_t y) {
+    walk(route(k, buffer), [&](int64_t x, int64_t y) {
       std::vector<bool>::reference bit = taken[size_t(x * g.grid_y + y)];
       if (bit && !clashed) clashes.push_back({k, x, y, kUnknown});
       clashed = clashed || bit;
@@ -163,11 +160,12 @@ std::vector<Clash> list_clashes(const PinGrid& g, const RouteSource& route,
   std::vector<Visit> visits;
   std::vector<uint64_t> first_seq;  // per walked route: its first visit
   std::vector<size_t> walked;       // per walked route: its index
+  std::vector<Vertex> buffer;
   for (size_t k = 0; k < walkable.size(); ++k) {
     if (!walkable[k]) continue;
     first_seq.push_back(visits.size());
     walked.push_back(k);
-    walk(route(k), [&](int64_t x, int64_t y) {
+    walk(route(k, buffer), [&](int64_t x, int64_t y) {
       visits.push_back({uint64_t(x * g.grid_y + y), visits.size()});
       return true;
     });
@@ -203,10 +201,11 @@ void report_clashes(std::vector<Clash> clashes, const CheckedRoutes& routes,
                     const std::vector<bool>& walkable, ProblemReport& report) {
   const RouteSource& route = routes.points;
   const size_t named = std::min(clashes.size(), report.room());
+  std::vector<Vertex> buffer;
   for (size_t c = 0; c < clashes.size(); ++c) {
     Clash& clash = clashes[c];
     for (size_t m = 0; c < named && clash.owner == kUnknown && m <= clash.route; ++m)
-      if (m == clash.route || (walkable[m] && covers(route(m), clash.x, clash.y))) clash.owner = m;
+      if (m == clash.route || (walkable[m] && covers(route(m, buffer), clash.x, clash.y))) clash.owner = m;
     const std::string point = point_text(clash.x, clash.y);
     const std::string name = where(routes, clash.route) + route_name(clash.route);
     if (clash.owner == kUnknown)
@@ -229,9 +228,10 @@ int64_t diagonal_steps_of(RoutePoints r) {
 void report_crossings(const PinGrid& g, const CheckedRoutes& routes, const std::vector<bool>& walkable,
                       ProblemReport& report) {
   CrossingFinder finder(g.grid_y);
+  std::vector<Vertex> buffer;
   for (size_t k = 0; k < walkable.size(); ++k) {
     if (!walkable[k]) continue;
-    const RoutePoints r = routes.points(k);
+    const RoutePoints r = routes.points(k, buffer);
     for (size_t i = 1; i < r.size(); ++i)
       if (CrossingFinder::diagonal_steps(r[i - 1], r[i]) > 0)
         finder.add_diagonal(k, r[i - 1], r[i]);
@@ -254,7 +254,7 @@ int64_t solution_check_bytes(int64_t grid_x, int64_t grid_y) {
 }
 
 std::string check_solution(const Route& geometry, const CheckedRoutes& routes, int64_t memory_budget,
-                           ProblemReport& report, OverlapMethod method) {
+                           ProblemReport& report, OverlapMethod method, int threads) {
   const PinGrid g(geometry);
   const size_t pins = size_t(g.pins());
   if (routes.count != pins)
@@ -266,20 +266,32 @@ std::string check_solution(const Route& geometry, const CheckedRoutes& routes, i
   // Steps inside the grid are below 2^31, so the sums stay far from
   // overflow for any number of routes a file can hold.
   int64_t points = 0, diagonal_steps = 0;
+  std::vector<Vertex> buffer;
   for (size_t k = 0; k < checked; ++k) {
-    const RoutePoints r = routes.points(k);
+    const RoutePoints r = routes.points(k, buffer);
     walkable[k] = check_route_shape(g, routes, k, r, report);
     if (!walkable[k]) continue;
     points += covered_points(r);
     diagonal_steps += diagonal_steps_of(r);
   }
-  std::string skipped = walk_problem(g, points, list_bytes(diagonal_steps), memory_budget);
-  if (!skipped.empty() || points == 0) return skipped;
-  const bool bitmap = method == OverlapMethod::cheaper
-                          ? solution_check_bytes(g.grid_x, g.grid_y) <= list_bytes(points)
-                          : method == OverlapMethod::bitmap;
-  report_clashes(bitmap ? bitmap_clashes(g, routes.points, walkable) : list_clashes(g, routes.points, walkable),
-                 routes, walkable, report);
+  if (memory_budget <= 0) return "no memory was given to compare the routes";
+  if (points == 0) return std::string();
+  if (list_bytes(diagonal_steps) > memory_budget)
+    return "the routes' " + std::to_string(diagonal_steps) +
+           " diagonal steps are too many to check for crossings in the memory available";
+  if (method == OverlapMethod::segments) {
+    std::vector<SharedPoint> shared;
+    const OverlapRoutes overlap{g.grid_x, g.grid_y, routes.points, &walkable, routes.stored};
+    std::string skipped = find_shared_points(overlap, memory_budget - list_bytes(diagonal_steps), threads, shared);
+    if (!skipped.empty()) return skipped;
+    report_clashes(std::move(shared), routes, walkable, report);
+  } else {
+    std::string skipped = walk_problem(g, points, list_bytes(diagonal_steps), memory_budget);
+    if (!skipped.empty()) return skipped;
+    report_clashes(method == OverlapMethod::bitmap ? bitmap_clashes(g, routes.points, walkable)
+                                                   : list_clashes(g, routes.points, walkable),
+                   routes, walkable, report);
+  }
   if (diagonal_steps > 0) report_crossings(g, routes, walkable, report);
   return std::string();
 }

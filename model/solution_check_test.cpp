@@ -30,7 +30,7 @@ struct Checked {
 };
 
 Checked check(const std::vector<Points>& routes, int nx = 2, int ny = 2, int gx = 7, int gy = 7,
-              int64_t budget = INT64_MAX, OverlapMethod method = OverlapMethod::cheaper) {
+              int64_t budget = INT64_MAX, OverlapMethod method = OverlapMethod::segments) {
   FixedRoute geometry;
   geometry.node_x = nx;
   geometry.node_y = ny;
@@ -38,7 +38,7 @@ Checked check(const std::vector<Points>& routes, int nx = 2, int ny = 2, int gx 
   geometry.grid_y = gy;
   Checked c;
   const CheckedRoutes checked{
-      routes.size(), [&routes](size_t k) { return RoutePoints(routes[k].data(), routes[k].size()); }, nullptr};
+      routes.size(), [&routes](size_t k, std::vector<Vertex>&) { return RoutePoints(routes[k].data(), routes[k].size()); }, nullptr};
   c.skipped = check_solution(geometry, checked, budget, c.report, method);
   return c;
 }
@@ -47,8 +47,8 @@ TEST(SolutionCheck, SoundSolutionHasNoProblem) {
   Checked c = check(kSound);
   EXPECT_EQ(c.skipped, "");
   EXPECT_TRUE(c.report.empty()) << c.text();
-  // Straight runs given point by point and zero-length steps are no fault.
-  Checked runs = check({{{2, 2}, {2, 1}, {2, 0}}, {{2, 4}, {2, 4}, {1, 4}, {0, 4}}, kSound[2], kSound[3]});
+  // Straight runs given point by point are no fault.
+  Checked runs = check({{{2, 2}, {2, 1}, {2, 0}}, {{2, 4}, {1, 4}, {0, 4}}, kSound[2], kSound[3]});
   EXPECT_TRUE(runs.report.empty()) << runs.text();
   // A diagonal beside a straight run, and beside a parallel diagonal.
   Checked beside = check({{{2, 2}, {1, 3}, {0, 3}}, kSound[1], {{4, 2}, {5, 1}, {5, 0}}, {{4, 4}, {5, 3}, {6, 3}}});
@@ -94,12 +94,15 @@ TEST(SolutionCheck, OneFixturePerKindOfProblem) {
       {"a route crosses itself",
        {{{2, 2}, {3, 3}, {3, 2}, {2, 3}, {1, 3}, {1, 0}}, kSound[1], kSound[2], kSound[3]},
        "routes 1 and 1 cross between (2,2) and (3,3)\n"},
+      {"a route repeats a point",
+       {kSound[0], {{2, 4}, {2, 4}, {1, 4}, {0, 4}}, kSound[2], kSound[3]},
+       "route 2 repeats the point (2,4)\n"},
       {"extreme coordinates",
        {{{2, 2}, {2, -2147483647}, {2, 0}}, kSound[1], kSound[2], kSound[3]},
        "route 1 leaves the 7x7 grid at (2,-2147483647)\n"},
   };
   for (const Case& c : cases) {
-    for (OverlapMethod method : {OverlapMethod::bitmap, OverlapMethod::list}) {
+    for (OverlapMethod method : {OverlapMethod::segments, OverlapMethod::bitmap, OverlapMethod::list}) {
       Checked got = check(c.routes, 2, 2, 7, 7, INT64_MAX, method);
       EXPECT_EQ(got.text(), c.line) << c.kind << (method == OverlapMethod::list ? " (list)" : "");
       EXPECT_EQ(got.report.count(), 1) << c.kind;
@@ -147,22 +150,36 @@ TEST(SolutionCheck, TenLinesThenACount) {
   EXPECT_NE(text.find("\nand 3 more problems\n"), std::string::npos);
 }
 
-TEST(SolutionCheck, GridTooLargeForItsBitmapChecksRoutesAlone) {
-  Checked fits = check(kSound, 2, 2, 7, 7, solution_check_bytes(7, 7));
-  EXPECT_EQ(fits.skipped, "");
+TEST(SolutionCheck, PointByPointMethodsRefuseWhatSegmentsCheck) {
   std::vector<Points> overlapping = {kSound[0], {{2, 4}, {2, 3}, {2, 1}, {0, 1}}, kSound[2], {{4, 4}, {4, 3}}};
-  Checked c = check(overlapping, 2, 2, 7, 7, solution_check_bytes(7, 7) - 1);
+  const std::string shape = "route 4 ends at (4,3), inside the grid, not on its border\n";
+  Checked fits = check(kSound, 2, 2, 7, 7, solution_check_bytes(7, 7), OverlapMethod::bitmap);
+  EXPECT_EQ(fits.skipped, "");
+  Checked c = check(overlapping, 2, 2, 7, 7, solution_check_bytes(7, 7) - 1, OverlapMethod::bitmap);
   EXPECT_EQ(c.skipped,
             "the grid of 7x7 points is too large to check for overlapping routes in the memory "
             "available");
-  EXPECT_EQ(c.text(), "route 4 ends at (4,3), inside the grid, not on its border\n");
-}
+  EXPECT_EQ(c.text(), shape);
+  Checked segments = check(overlapping, 2, 2, 7, 7, int64_t(64) << 20);
+  EXPECT_EQ(segments.skipped, "");
+  EXPECT_EQ(segments.text(), shape + "route 2: grid point (2,2) lies on route 1 too\n");
+  // Too little memory even for one band: said, and the routes checked alone.
+  Checked starved = check(overlapping, 2, 2, 7, 7, 4096);
+  EXPECT_EQ(starved.skipped,
+            "the routes on the grid of 7x7 points cannot be compared for shared grid points in the memory "
+            "available");
+  EXPECT_EQ(starved.text(), shape);
 
-TEST(SolutionCheck, RoutesTooLongToWalkAreCheckedAlone) {
   // On a thin grid the bitmap fits, but 2^28 + 3 points are too many to walk.
-  Checked thin = check({{{1, 1}, {1, 0}}, {{1, 2}, {1, 2 + (1 << 28)}}}, 1, 2, 3, 3 + (1 << 28));
-  EXPECT_EQ(thin.skipped, "the routes cover 268435459 grid points, more than the 268435456 the "
-                          "check for overlapping routes walks");
+  const std::vector<Points> thin = {{{1, 1}, {1, 0}}, {{1, 2}, {1, 2 + (1 << 28)}}, {{1, 3}, {1, 2}}};
+  Checked walked = check(thin, 1, 2, 3, 3 + (1 << 28), INT64_MAX, OverlapMethod::list);
+  EXPECT_EQ(walked.skipped, "the routes cover 268435459 grid points, more than the 268435456 the "
+                            "check for overlapping routes walks");
+  // Segments do not walk: a thin grid costs its side only.
+  const std::vector<Points> thinner = {{{1, 1}, {1, 0}}, {{1, 2}, {1, 2 + (1 << 22)}}, {{1, 3}, {1, 2}}};
+  Checked swept = check(thinner, 1, 3, 3, 3 + (1 << 22));
+  EXPECT_EQ(swept.skipped, "");
+  EXPECT_NE(swept.text().find("route 3: grid point (1,3) lies on route 2 too\n"), std::string::npos) << swept.text();
 }
 
 }  // namespace

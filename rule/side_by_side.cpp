@@ -2,8 +2,6 @@
 
 #include "model/available_memory.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -43,13 +41,6 @@ void orient(RouteRuleBasedImpl& r, int q) {
 }
 
 }  // namespace
-
-int usable_threads() {
-  int threads = int(std::thread::hardware_concurrency());
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) threads = std::min(threads, CPU_COUNT(&set));
-  return std::max(threads, 1);
-}
 
 QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
                                          const std::vector<int>& quadrants, int threads,

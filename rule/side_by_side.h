@@ -56,6 +56,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/usable_threads.h"
 #include "rule/rule_based.h"
 
 // Thrown out of getans_side_by_side and check_d_side_by_side when memory
@@ -64,9 +65,6 @@
 // workers' frames back, and routes in the one-thread order from the start.
 struct SideBySideOutOfMemory {};
 
-// The threads one solve may use: the hardware's, limited to the processors
-// this process may run on (so `taskset -c 0` gives the one-thread order).
-int usable_threads();
 
 // The machine's memory (INT64_MAX when unknown).
 int64_t physical_memory_bytes();
