@@ -2,7 +2,10 @@
 a flow solve and a rule solve of a few seconds show their routing progress
 (count, elapsed time, time left), rewritten in place and cleared at the
 end; standard output is byte-identical to a run without a terminal, and
-without one nothing appears on standard error.
+without one nothing appears on standard error. The rule solve's count ends
+at every node (mirrored quadrants included). With both streams on one
+terminal, standard output's pieces ("\r2/4 done") never share a line with
+the status line.
 Usage: progress_pty_test.py MAIN"""
 import os
 import re
@@ -26,6 +29,21 @@ def fail(message):
     sys.exit(1)
 
 
+def read_terminal(master):
+    """Everything the terminal gets until the child has ended; closes it."""
+    seen = b""
+    while True:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # the terminal is closed once the child has ended
+            break
+        if not chunk:
+            break
+        seen += chunk
+    os.close(master)
+    return seen
+
+
 def run_on_terminal(args):
     """Runs with standard error on a pseudo-terminal; returns (stdout, what the terminal got)."""
     master, slave = os.openpty()
@@ -33,20 +51,63 @@ def run_on_terminal(args):
         child = subprocess.Popen([MAIN] + args, stdout=out, stderr=slave, stdin=subprocess.DEVNULL,
                                  env=ENV)
         os.close(slave)
-        seen = b""
-        while True:
-            try:
-                chunk = os.read(master, 65536)
-            except OSError:  # the terminal is closed once the child has ended
-                break
-            if not chunk:
-                break
-            seen += chunk
-        os.close(master)
+        seen = read_terminal(master)
         if child.wait() != 0:
             fail("status %d on a terminal" % child.returncode)
         out.seek(0)
         return out.read(), seen
+
+
+def run_sharing_terminal(args):
+    """Runs with standard output and standard error on one pseudo-terminal; returns what it got."""
+    master, slave = os.openpty()
+    child = subprocess.Popen([MAIN] + args, stdout=slave, stderr=slave, stdin=subprocess.DEVNULL,
+                             env=ENV)
+    os.close(slave)
+    seen = read_terminal(master)
+    if child.wait() != 0:
+        fail("status %d on a shared terminal" % child.returncode)
+    return seen
+
+
+def visible_lines(stream):
+    """What a terminal line shows each time the cursor leaves it (at a carriage
+    return or a line end), given carriage returns, line erases (ESC [K) and text."""
+    shown, line, col, i = [], bytearray(), 0, 0
+    while i < len(stream):
+        if stream.startswith(b"\x1b[K", i):
+            del line[col:]
+            i += 3
+            continue
+        c = stream[i]
+        i += 1
+        if c in b"\r\n":
+            shown.append(bytes(line))
+            col = 0
+            if c == ord("\n"):
+                line = bytearray()
+            continue
+        if col < len(line):
+            line[col] = c
+        else:
+            line.append(c)
+        col += 1
+    shown.append(bytes(line))
+    return shown
+
+
+def check_shared(args, pattern, total):
+    terminal = run_sharing_terminal(args)
+    name = " ".join(args)
+    counts = [int(u) for u in re.findall(pattern, terminal)]
+    if len(counts) < 3:
+        fail("%s (shared terminal): expected several routing updates, got %r" % (name, terminal[:2000]))
+    if counts[-1] != total:
+        fail("%s (shared terminal): the count ends at %d, not %d" % (name, counts[-1], total))
+    for line in visible_lines(terminal):
+        if re.search(rb"\d/4 done", line) and not re.fullmatch(rb"\d/4 done", line):
+            fail("%s (shared terminal): a line shows %r" % (name, line))
+    print("%s on one terminal: the count ends at %d, no line mixes the two streams" % (name, total))
 
 
 def run_without_terminal(args):
@@ -79,3 +140,5 @@ def check(args, pattern):
 
 for args, pattern in CASES:
     check(args, pattern)
+# A rule solve whose quadrant lines come while the status line stands.
+check_shared(["-x", "500", "--no-window"], rb"\rrouting: (\d+) of 250000 nodes, [^\r\x1b]* elapsed", 250000)

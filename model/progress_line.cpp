@@ -83,6 +83,15 @@ void ProgressLine::show(const std::string& text) {
   if (Terminal::get().out != nullptr) draw();
 }
 
+bool ProgressLine::hide() {
+  Terminal& t = Terminal::get();
+  if (t.out == nullptr || !t.drawn) return false;
+  std::fputs("\r\x1b[K", t.out);
+  std::fflush(t.out);
+  t.drawn = false;
+  return true;
+}
+
 double ProgressLine::elapsed() const { return Terminal::get().clock() - start_; }
 
 void ProgressLine::draw() {

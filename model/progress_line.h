@@ -42,6 +42,11 @@ class ProgressLine {
   // Changes the text standard output shows on its partial line, for work
   // that prints progress of its own there ("\r2/4 done").
   void set_stdout_line(const std::string& text) { stdout_line_ = text; }
+  // Erases the line (if drawn) before work writes to standard output on the
+  // same terminal, without writing back standard output's partial line: the
+  // work is about to rewrite it. Returns whether a line was erased; the
+  // next show() draws it again.
+  bool hide();
   // Seconds since this level began.
   double elapsed() const;
 

@@ -55,6 +55,23 @@ TEST_F(ProgressLineTest, AtMostTenDrawingsASecondAndClearedAtTheEnd) {
   EXPECT_EQ(text(), "\rrouting: 1 of 9 pins\x1b[K\r\x1b[K");
 }
 
+// Erased before a piece of standard output, without writing back the partial
+// line that the piece is about to rewrite; erased only once.
+TEST_F(ProgressLineTest, HiddenBeforeStandardOutput) {
+  {
+    ProgressLine line("1/4 done");
+    EXPECT_FALSE(line.hide());  // nothing drawn yet
+    line.show("routing: 5 of 9 nodes");
+    EXPECT_TRUE(line.hide());
+    EXPECT_FALSE(line.hide());
+    line.set_stdout_line("2/4 done");
+    line.show("routing: 9 of 9 nodes");
+  }
+  EXPECT_EQ(text(),
+            "\rrouting: 5 of 9 nodes\x1b[K\r\x1b[K"
+            "\rrouting: 9 of 9 nodes\x1b[K\r\x1b[K2/4 done");
+}
+
 TEST_F(ProgressLineTest, LevelsShowOutermostFirstAndRestoreTheOutputLine) {
   ProgressLine search("Checking 19x19...");
   search.set("search: interval 3");

@@ -101,6 +101,47 @@ TEST(IntervalSearch, PrintsEveryProbeAndTakesTheSmallestPass) {
   }
 }
 
+// The solve that follows the search continues from the passing probe at the
+// interval found, also when later probes failed: its routes, stages and lines
+// are those of a solve routed afresh at that interval, on one thread and on
+// two. Each size here ends its search with a failing probe.
+TEST(IntervalSearch, SolveTakesOverTheLastPass) {
+  const std::pair<int, int> sizes[] = {{601, 3}, {3, 601}, {650, 9}, {640, 64}};
+  for (const auto& [n, m] : sizes)
+    for (int threads : {1, 2}) {
+      const std::string name = std::to_string(n) + "x" + std::to_string(m) + " on " +
+                               std::to_string(threads) + " threads";
+      RouteRuleBasedImpl searched;
+      searched.set_threads(threads);
+      searched.set_node(n, m);
+      OutputCapture search_out;
+      searched.set_output(search_out.file());
+      searched.compute_grid_size();
+      const std::string probes = search_out.text();
+      ASSERT_NE(probes.rfind(" False\n"), std::string::npos) << name;
+      ASSERT_EQ(probes.rfind(" False\n") + 7, probes.size()) << name << ": the last probe passed";
+      const bool searched_ok = searched.getans();
+
+      RouteRuleBasedImpl fresh;
+      fresh.set_threads(threads);
+      fresh.set_node(n, m);
+      OutputCapture fresh_out;
+      fresh.set_output(fresh_out.file());
+      set_grid(fresh, searched.max_x / (n + 1));
+      const bool fresh_ok = fresh.getans();
+
+      EXPECT_EQ(searched_ok, fresh_ok) << name;
+      EXPECT_EQ(search_out.text(), probes + fresh_out.text()) << name;
+      EXPECT_EQ(searched.interval, fresh.interval) << name;
+      EXPECT_EQ(searched.node_stage, fresh.node_stage) << name;
+      EXPECT_EQ(searched.node_done, fresh.node_done) << name;
+      EXPECT_EQ(searched.stage_max, fresh.stage_max) << name;
+      ASSERT_EQ(searched.work_paths.size(), fresh.work_paths.size()) << name;
+      for (size_t p = 0; p < fresh.work_paths.size(); ++p)
+        ASSERT_EQ(points_of(searched.work_paths[p]), points_of(fresh.work_paths[p])) << name << " route " << p;
+    }
+}
+
 TEST(IntervalSearch, CheckAtAGivenInterval) {
   RouteRuleBasedImpl r(RuleEngine::reference);
   r.set_node(10, 10);

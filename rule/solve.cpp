@@ -30,8 +30,23 @@ bool RouteRuleBasedImpl::getans() {
     load(1);
     if (!rule_r0(0)) return false;
     quadrants_done(2);
+  } else {
+    if (progress_) progress_->plan(quad_count, routed_nodes(true));
+    if (took_kept_probe_) {
+      // A fresh solve would print these two before going on.
+      quadrants_done(1);
+      quadrants_done(2);
+    }
   }
   return finish_quadrants(nullptr);
+}
+
+int64_t RouteRuleBasedImpl::routed_nodes(bool first_two_only) const {
+  int64_t routed = 0;
+  for (int i = 1; i <= node_x; ++i)
+    for (int j = 1; j <= node_y; ++j)
+      routed += node_stage[i][j] != UNROUTED && (!first_two_only || node_quad[i][j] <= 1);
+  return routed;
 }
 
 void RouteRuleBasedImpl::drop_side_by_side() {
@@ -71,6 +86,7 @@ bool RouteRuleBasedImpl::finish_quadrants(QuadrantSpeculation* speculation) {
     if (!route_quadrant(2, speculation)) return false;
     save(2);
   }
+  if (progress_) progress_->all_done(routed_nodes());
   quadrants_done(4);
   flip_x();
   return true;
@@ -78,9 +94,11 @@ bool RouteRuleBasedImpl::finish_quadrants(QuadrantSpeculation* speculation) {
 
 void RouteRuleBasedImpl::quadrants_done(int k) {
   const std::string text = std::to_string(k) + "/4 done";
+  const bool shared = progress_ && out_ == stdout;
+  if (shared) progress_->before_stdout();
   std::fprintf(out_, "\r%s", text.c_str());
   std::fflush(out_);
-  if (progress_ && out_ == stdout) progress_->stdout_shows(text);
+  if (shared) progress_->stdout_shows(text);
 }
 
 void RouteRuleBasedImpl::print_summary(bool with_nodesum) {

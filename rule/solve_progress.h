@@ -10,7 +10,8 @@
 //
 // Quadrants copied from their mirror take no walks: their nodes count as
 // routed at once, and the time left is estimated (model/time_left.h) over
-// the nodes still to be walked. A quadrant routed twice (a side-by-side
+// the nodes still to be walked; so do the nodes of quadrants taken over from
+// a probe of the interval search. A quadrant routed twice (a side-by-side
 // result that could not be used) counts twice; the count shown never
 // passes the total.
 #pragma once
@@ -34,22 +35,34 @@ class RuleSolveProgress {
   // The node counts of the four quadrant classes, known once the classes
   // are drawn: quadrant 3 is copied from 0 when their counts agree, 2 from 1
   // likewise; the other nodes are walked.
-  void plan(const int quad_count[4]);
+  // `routed`: nodes already routed when the solve starts (the quadrants a
+  // probe of the interval search routed and the solve takes over).
+  void plan(const int quad_count[4], int64_t routed = 0);
+  // The quadrants are done and `routed` nodes have a route: the count
+  // shown from now on (copies of the central cross's routes take no walk).
+  void all_done(int64_t routed) { all_done_ = routed; }
   // A node routed by a walk; any thread.
   void walked() { walked_.fetch_add(1, std::memory_order_relaxed); }
   // `nodes` copied from the mirror quadrant; the drawing thread.
   void copied(int64_t nodes) { copied_ += nodes; }
-  // What standard output shows now on its partial line ("2/4 done").
-  void stdout_shows(const std::string& text) { line_.set_stdout_line(text); }
+  // Around a piece of standard output ("\r2/4 done"): the status line is
+  // erased before it, so the two never share a terminal line, and drawn
+  // again after it (with the counts of now) if it was shown; `text` is
+  // what standard output then shows on its partial line.
+  void before_stdout();
+  void stdout_shows(const std::string& text);
   // Redraws the line when due; does nothing on any other thread than the
   // one that made the object.
   void update();
 
  private:
+  void draw();
+  bool hidden_ = false;
   ProgressLine line_;
   const int64_t nodes_;
   TimeLeft left_;
   std::atomic<int64_t> walked_{0};
   int64_t copied_ = 0;
+  int64_t all_done_ = -1;
   const std::thread::id owner_;
 };
