@@ -147,9 +147,14 @@ void write_routes(SvgText& out, const Route& route, const SvgScale& s) {
 }
 
 // A node's square is a zero-length line with square caps: a square of the
-// line's width around the node, aligned with the grid.
-void write_nodes(SvgText& out, const Route& route) {
-  write_layer(out, SvgScale::kNodeSide, "square", [&](ColourRuns& runs) {
+// line's width around the node, aligned with the grid; at the least size a
+// disc, with round caps.
+void write_nodes(SvgText& out, const Route& route, const SvgScale& s) {
+  // Squares held at their 2-pixel least are discs of that size instead:
+  // librsvg drops some zero-length lines with square caps that small (at
+  // some positions only), and at 2 pixels the two shapes cover the same.
+  const bool least = s.node_side() > SvgScale::kNodeSide;
+  write_layer(out, s.node_side(), least ? "round" : "square", [&](ColourRuns& runs) {
     for_each_node(route, out, [&](int id, int i, int j) {
       int gx, gy;
       route._node2grid(i, j, gx, gy);
@@ -200,7 +205,7 @@ bool write_svg_picture(const Route& route, int64_t width, int64_t height, const 
     const SvgScale s(width, height, route.grid_x, route.grid_y);
     out << "<g transform=\"" << s.transform().c_str() << "\">\n";
     write_routes(out, route, s);
-    write_nodes(out, route);
+    write_nodes(out, route, s);
     write_dots(out, route, s);
     out << "</g>\n";
   }

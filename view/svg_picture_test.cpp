@@ -153,22 +153,25 @@ TEST(SvgPictureTest, TheCanvasChangesOnlyTheTransformAndTheWidths) {
   }
 }
 
-// Widths at 1:1: routes 2 pixels below cells of 3 pixels, else 3; dots the raster's 2r pixels (at least one)
-// over the longer cell side; squares always 0.4 grid units.
+// Widths at 1:1: routes 2 pixels below cells of 3 pixels, else 3; dots the raster's 2r pixels over the
+// longer cell side; squares 0.4 grid units; dots and squares at least 2 pixels across each way, so that
+// at any cell size they show at least as much as the raster's (never under a pixel).
 TEST(SvgPictureTest, WidthsFollowTheCanvas) {
   struct Case {
     int64_t width, height;
-    const char *transform, *route_width, *dot_width;
+    const char *transform, *route_width, *square_width, *dot_width;
   } cases[] = {
-      {1000, 700, "translate(50 50) scale(100)", "0.03", "0.4"},
-      {20, 14, "translate(1 1) scale(2)", "1", "0.5"},  // radius 0: one pixel
-      {1000, 350, "translate(50 25) scale(100 50)", "0.06", "0.2"},
+      {1000, 700, "translate(50 50) scale(100)", "0.03", "0.4", "0.4"},
+      {20, 14, "translate(1 1) scale(2)", "1", "1", "1"},  // radius 0: the raster's one pixel
+      {1000, 350, "translate(50 25) scale(100 50)", "0.06", "0.4", "0.2"},
+      {5, 7, "translate(0 0) scale(0.5 1)", "4", "4", "4"},  // cells under a pixel
   };
   for (const Case& c : cases) {
     const SvgReadback svg = read_svg(svg_of(mixed_route(), c.width, c.height));
     ASSERT_EQ(svg.layers.size(), 3u);
     EXPECT_EQ(svg.transform, c.transform);
     EXPECT_EQ(svg.layers[0].width, c.route_width);
+    EXPECT_EQ(svg.layers[1].width, c.square_width);
     EXPECT_EQ(svg.layers[2].width, c.dot_width);
   }
 }

@@ -22,5 +22,5 @@ std::string SvgScale::transform() const {
 
 double SvgScale::dot_diameter() const {
   const int64_t r = int64_t(std::min(sx_, sy_) * 0.2);
-  return (r > 0 ? 2.0 * double(r) : 1.0) / std::max(sx_, sy_);
+  return std::max(2.0 * double(r) / std::max(sx_, sy_), kMinPixels / std::min(sx_, sy_));
 }

@@ -33,11 +33,17 @@ class SvgScale {
   // pixel covers that pixel, and reaches no pixel more than one beyond
   // the raster line.
   double route_width() const { return (sx_ < 3.0 ? 2 : 3) / std::min(sx_, sy_); }
-  // Node squares reach 0.2 grid units to each side, as in the raster.
+  // Node squares reach 0.2 grid units to each side, as in the raster, and
+  // are at least kMinPixels across each way: the raster's square is never
+  // less than a pixel, and a square whose centre lies anywhere in that
+  // pixel covers it only when 2 pixels wide. At 1:1 a pin is as visible
+  // as in the raster at any cell size.
   static constexpr double kNodeSide = 0.4;
-  // The raster's dot of radius r = trunc(0.2 * min(sx, sy)) pixels, at
-  // least a pixel across. Where cells are not square the dot, a circle in
-  // grid units, is narrower than the raster's along the longer cell side.
+  static constexpr double kMinPixels = 2.0;
+  double node_side() const { return std::max(kNodeSide, kMinPixels / std::min(sx_, sy_)); }
+  // The raster's dot of radius r = trunc(0.2 * min(sx, sy)) pixels, 2r
+  // pixels across along the longer cell side, and, like the squares, at
+  // least kMinPixels across each way.
   double dot_diameter() const;
 
  private:
