@@ -3,11 +3,15 @@
 //
 // total() equals Route::length() bit for bit: the same path lengths summed
 // in the same order; a route whose points are unchanged keeps the length
-// computed before. Cost per step: one comparison of each route's points
-// (a memcmp) plus the lengths of the changed routes; memory: a copy of the
-// paths.
+// computed before. The changed routes are the solver's list
+// (Route::step_changes) when it has one for this step and the last step
+// was seen here, else those whose points differ from the copy kept. Cost
+// per step: the sum, plus the lengths of the changed routes, plus (without
+// a list) one comparison of each route's points (a memcmp); memory: a copy
+// of the paths.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/route.h"
@@ -17,6 +21,10 @@ class StepCost {
   double total(const Route& route);
 
  private:
+  void take(size_t id, const Path& path);
+
   std::vector<Path> last_;
   std::vector<double> lengths_;
+  const Route* source_ = nullptr;  // the route of the last step
+  uint64_t serial_ = 0;            // and its step_changes serial then
 };

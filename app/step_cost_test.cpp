@@ -29,4 +29,29 @@ TEST(StepCostTest, EqualsTheRouteLengthBitForBitAcrossSteps) {
   EXPECT_EQ(cost.total(route), 0.0);
 }
 
+// A solver's list replaces the comparison only when it follows the step
+// this cost saw last; a list after a gap is not trusted.
+TEST(StepCostTest, TakesTheSolversListOnlyRightAfterTheStepItSaw) {
+  Steps route;
+  StepCost cost;
+  route.paths = {path_of({{0, 0}, {3, 3}}), path_of({}), path_of({{5, 0}, {5, 7}, {6, 8}})};
+  route.step_changes.list_next();
+  for (int id : {0, 1, 2}) route.step_changes.add(id);
+  EXPECT_EQ(cost.total(route), route.length());
+  route.paths[1] = path_of({{9, 9}, {1, 1}});
+  route.step_changes.list_next();
+  route.step_changes.add(1);
+  EXPECT_EQ(cost.total(route), route.length());
+  // Two steps pass unseen: the list of the last names only its own change.
+  route.paths[0] = path_of({{0, 0}, {0, 4}});
+  route.step_changes.list_next();
+  route.paths[2] = path_of({{5, 0}, {9, 0}});
+  route.step_changes.list_next();
+  route.step_changes.add(2);
+  EXPECT_EQ(cost.total(route), route.length());
+  route.paths[1] = path_of({});
+  route.step_changes.unlisted();
+  EXPECT_EQ(cost.total(route), route.length());
+}
+
 }  // namespace

@@ -112,7 +112,7 @@ void WindowDisplay::step(const Route& route, int delay) {
     if (window.zoom().view() != before)
       window.redraw();
     else
-      window.show(steps_->drawing.picture());
+      window.show(steps_->drawing.picture(), steps_->drawing.changed_area());
   }
   if (steps_->window.wait(delay) == ZoomWindow::End::kClosed) {
     steps_closed_ = true;

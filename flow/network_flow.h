@@ -59,6 +59,7 @@ class RouteNetworkFlowImpl : public Route {
     edges[size_t(e)].cap -= d;
     edges[size_t(e ^ 1)].cap += d;
     if (indexed_arcs_ == edges.size()) push_slot_caps(arc_slot[size_t(e)], d);
+    if (step_routes_.noting) note_arc(e);
   }
 
   // Dinic's maximum flow.
@@ -136,7 +137,8 @@ class RouteNetworkFlowImpl : public Route {
   // Leaves in label_ each node's distance and the slot by which it was
   // last improved (-1 if never).
   int spfa(int s, int t, bool find_cycle);
-  Path walk_route(int x, int y, int t);
+  // `read`, when given, receives the grid points whose arcs the walk read.
+  Path walk_route(int x, int y, int t, std::vector<int32_t>* read = nullptr);
   void rebuild_paths(int t);
   // do_callback on slots already in step with the arc store.
   void show_step(int t, const StepCallback& step);
@@ -153,7 +155,36 @@ class RouteNetworkFlowImpl : public Route {
     const int e = slot_arc[size_t(k)];
     edges[size_t(e)].cap -= d;
     edges[size_t(e ^ 1)].cap += d;
+    if (step_routes_.noting) note_arc(e);
   }
+
+  // The routes of the step display (step_routes.cpp). A route's walk reads
+  // the arcs leaving the out-nodes of the grid points it passes, and
+  // nothing else: a route none of whose points had such an arc changed
+  // since its last walk walks the same again. So each walk keeps the
+  // points it read, the pushes note the points whose out-node arcs they
+  // change, and a step walks again only the routes that read a noted
+  // point, listing them in step_changes. Cost per step: the changed
+  // routes' walks; memory: 5 bytes per grid point and 4 per point walked.
+  struct StepRoutes {
+    bool noting = false;               // pushes note their points
+    std::vector<int32_t> walker;       // per grid point: the route whose walk read it, or -1
+    bool shared = false;               // two walks read one point: walk all at the next step
+    std::vector<std::vector<int32_t>> walked;  // per route: the points its walk read
+    std::vector<uint8_t> noted;        // per grid point: an arc of its out-node changed
+    std::vector<int32_t> noted_list;
+    std::vector<uint32_t> taken;       // per route: the step that walks it again
+    uint32_t step = 0;
+    std::vector<int32_t> changed;
+  };
+  StepRoutes step_routes_;
+  void note_arc(int e);
+  void note_node(int u);
+  // Walks every route, keeping what each read, and lists them all.
+  void walk_all_routes(int t);
+  // Walks again the routes that read a noted point, and lists them.
+  void walk_changed_routes(int t);
+  void keep_walk(int id);
 
   size_t indexed_arcs_ = 0;
 

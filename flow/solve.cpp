@@ -27,6 +27,7 @@ void RouteNetworkFlowImpl::solve(StepCallback step) {
   std::printf("%s", computing);
   // The status line of the solve stands over this partial line.
   ProgressLine progress(computing);
+  step_routes_ = StepRoutes();
   try {
     if (decircle_mode) {
       compute_maximum_flow(s, t, step);
@@ -35,6 +36,7 @@ void RouteNetworkFlowImpl::solve(StepCallback step) {
       double cost;
       compute_costflow(s, t, flow, cost, step);
     }
+    step_routes_ = StepRoutes();
     rebuild_paths(t);
   } catch (const std::bad_alloc&) {
     // The model guard left room for every buffer of the solve; this is
@@ -66,7 +68,7 @@ Path RouteNetworkFlowImpl::compute_path(int x, int y, int t) {
   return walk_route(x, y, t);
 }
 
-Path RouteNetworkFlowImpl::walk_route(int x, int y, int t) {
+Path RouteNetworkFlowImpl::walk_route(int x, int y, int t, std::vector<int32_t>* read) {
   if (visited_.size() != head.size()) {
     visited_.assign(head.size(), 0);
     visit_stamp_ = 0;
@@ -86,6 +88,7 @@ Path RouteNetworkFlowImpl::walk_route(int x, int y, int t) {
     int gx, gy;
     _id2grid(g, gx, gy);
     path.append(Vertex(gx, gy));
+    if (read) read->push_back(g);
     int found = 0;
     for (int32_t k = slot_begin[size_t(u)], end = slot_begin[size_t(u) + 1]; k < end; ++k) {
       if (!(slots[size_t(k)].cost < 0.0) && slots[size_t(k)].cap == 0) {
@@ -102,11 +105,15 @@ Path RouteNetworkFlowImpl::walk_route(int x, int y, int t) {
 void RouteNetworkFlowImpl::do_callback(int t, StepCallback step) {
   if (!step) return;
   index_arcs();
+  step_routes_ = StepRoutes();  // the arcs may have changed in any way since
   show_step(t, step);
 }
 
 void RouteNetworkFlowImpl::show_step(int t, const StepCallback& step) {
   if (!step) return;
-  rebuild_paths(t);
+  if (step_routes_.noting)
+    walk_changed_routes(t);
+  else
+    walk_all_routes(t);
   step(this);
 }

@@ -100,6 +100,50 @@ TEST(Solve, TotalsOfBothModes) {
   }
 }
 
+// Each step walks again only the routes whose points' arcs changed, and
+// lists them: the routes then equal a walk of every node, and every route
+// that differs from the last step's is listed.
+TEST(Solve, EachStepListsTheRoutesItChanged) {
+  struct Case {
+    int nx, ny, k;
+    bool decircle;
+  } cases[] = {{6, 6, 2, false}, {6, 6, 2, true}, {5, 4, 2, false}, {3, 3, 1, false}, {7, 5, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + "x" + std::to_string(c.ny) + (c.decircle ? " decircle" : " flow"));
+    auto g = on_grid(c.nx, c.ny, c.k, c.decircle);
+    const int sink = 2 * g->grid_x * g->grid_y + 3;
+    std::vector<std::string> before(size_t(c.nx * c.ny));
+    uint64_t serial = g->step_changes.serial();
+    size_t listed = 0, steps = 0;
+    printed_by([&] {
+      g->solve([&](const Route* r) {
+        ++steps;
+        ASSERT_TRUE(r->step_changes.listed_after(serial));
+        serial = r->step_changes.serial();
+        std::vector<bool> in_list(before.size(), false);
+        for (int id : r->step_changes.ids()) in_list[size_t(id)] = true;
+        listed += r->step_changes.ids().size();
+        for (int i = 0; i < c.nx; ++i)
+          for (int j = 0; j < c.ny; ++j) {
+            const size_t id = size_t(r->_node2id(i, j));
+            int x, y;
+            r->_node2grid(i, j, x, y);
+            EXPECT_EQ(points_of(r->paths[id]), points_of(g->compute_path(x, y, sink))) << "step " << steps;
+            const std::string now = points_of(r->paths[id]);
+            if (now != before[id]) {
+              EXPECT_TRUE(in_list[id]) << "step " << steps << " route " << id;
+            }
+            before[id] = now;
+          }
+      });
+    });
+    EXPECT_GT(steps, 0u);
+    if (steps > 1) {
+      EXPECT_LT(listed, steps * before.size());  // not every route at every step
+    }
+  }
+}
+
 // On a grid too small for all nodes, the enclosed centre carries no flow:
 // its slot holds an empty path and the list keeps one slot per node.
 TEST(Solve, AnUnroutedNodeKeepsAnEmptySlot) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/path.h"
+#include "model/step_changes.h"
 
 // A failure the user caused that stops a run (an unreadable input file, an
 // array too large to fit in memory). The driver prints what() as one line on
@@ -33,6 +34,9 @@ class Route {
   int grid_x = 0;  // -1 after a failed grid-size lookup
   int grid_y = 0;
   std::vector<Path> paths;  // one route per node, indexed by node id
+  // At a step callback: the routes changed since the previous one, when
+  // the solver lists them (see step_changes.h).
+  StepChanges step_changes;
 
   virtual ~Route() = default;
   // Solves for the current node counts: sets grid_x, grid_y and fills paths.

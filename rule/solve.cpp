@@ -117,13 +117,27 @@ void RouteRuleBasedImpl::collect_paths(const StepCallback& step) {
     for (int i = 1; i <= node_x; ++i)
       for (int j = 1; j <= node_y; ++j)
         if (node_stage[i][j] != UNROUTED) stage_max = std::max(stage_max, node_stage[i][j]);
+    // The path indices by stage, in scan order (a counting sort), so that
+    // each stage costs its own routes rather than a scan of the array.
+    std::vector<size_t> first(size_t(stage_max) + 2, 0);
+    for (int i = 1; i <= node_x; ++i)
+      for (int j = 1; j <= node_y; ++j)
+        if (node_stage[i][j] >= 0 && node_stage[i][j] <= stage_max) ++first[size_t(node_stage[i][j]) + 1];
+    for (size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
+    std::vector<int> by_stage(first.back());
+    std::vector<size_t> filled(first.begin(), first.end() - 1);
+    for (int i = 1; i <= node_x; ++i)
+      for (int j = 1; j <= node_y; ++j)
+        if (node_stage[i][j] >= 0 && node_stage[i][j] <= stage_max)
+          by_stage[filled[size_t(node_stage[i][j])]++] = node_path[i][j];
     for (int r = 0; r <= stage_max; ++r) {
-      for (int i = 1; i <= node_x; ++i)
-        for (int j = 1; j <= node_y; ++j)
-          if (node_stage[i][j] == r) {
-            Path& to = paths[size_t(node_path[i][j])];
-            for (const Vertex& v : work_paths[size_t(node_path[i][j])]) to.append(v);
-          }
+      step_changes.list_next();
+      for (size_t k = first[size_t(r)]; k < first[size_t(r) + 1]; ++k) {
+        const int id = by_stage[k];
+        Path& to = paths[size_t(id)];
+        for (const Vertex& v : work_paths[size_t(id)]) to.append(v);
+        step_changes.add(id);
+      }
       step(this);
     }
     return;

@@ -27,11 +27,17 @@ TEST(Solve, ThreeByThree) {
   RouteRuleBasedImpl r(RuleEngine::reference);
   r.set_node(3, 3);
   std::vector<size_t> routed_per_step;
+  // Each stage lists the routes it adds, the display's only changes.
+  std::vector<std::vector<int>> listed;
+  uint64_t serial = r.step_changes.serial();
   std::string text = solve_at(r, 2, [&](const Route* self) {
     EXPECT_EQ(self, &r);
     size_t n = 0;
     for (const Path& p : self->paths) n += p.size() >= 2;
     routed_per_step.push_back(n);
+    EXPECT_TRUE(self->step_changes.listed_after(serial));
+    serial = self->step_changes.serial();
+    listed.push_back(self->step_changes.ids());
   });
   EXPECT_EQ(text,
             "Found grid size: 8x8\n\r1/4 done\r2/4 done\r3/4 done\r4/4 done"
@@ -45,6 +51,7 @@ TEST(Solve, ThreeByThree) {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) EXPECT_EQ(r.node_stage[i][j], stages[(i - 1) * 3 + j - 1]);
   EXPECT_EQ(routed_per_step, (std::vector<size_t>{4, 8, 9}));
+  EXPECT_EQ(listed, (std::vector<std::vector<int>>{{1, 3, 5, 7}, {0, 2, 4, 8}, {6}}));
   EXPECT_EQ(solution_defect(r, true), "");
 }
 

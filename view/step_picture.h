@@ -14,14 +14,15 @@
 // passed over; a segment on the very pixels of the one before it is
 // skipped (it would set the same pixels to the same colour).
 //
-// Finding the changed routes: point by point (a memcmp per route) for
+// Finding the changed routes: the solver's list (Route::step_changes) when
+// it has one for this step and the picture saw the step before; else point by point (a memcmp per route) for
 // solutions of up to kComparedPoints points; beyond, by route: a route
 // whose point block (the address of its points) and length are unchanged
 // since the last step is taken as unchanged, without reading its points (the solvers never rewrite a route's inside in
 // place: the rule solver fills each stage's routes once, the flow solvers
 // rebuild every route into new blocks), others point by point.
 //
-// Cost per step: the routes compared (see above), plus the tiles of the
+// Cost per step: the routes listed or compared (see above), plus the tiles of the
 // changed routes, plus the segments of the chunks listed in marked tiles
 // and the pixels of those tiles.
 #pragma once
@@ -45,6 +46,9 @@ class StepPicture {
   // changed since the last call.
   void update(const Route& route);
   const cv::Mat& picture() const { return picture_; }  // view.width x view.height, CV_8UC3
+  // The parts of picture() that the last update() or set_view() changed,
+  // as rectangles within it (a superset of the pixels changed).
+  std::vector<cv::Rect> changed_area() const;
 
   static constexpr int kTile = 4;
   static constexpr int kChunk = 8;
@@ -60,8 +64,21 @@ class StepPicture {
   PixelBox pixel_tiles(cv::Point a, cv::Point b) const;
   void mark(const PixelBox& b);
   void mark_route(const Path& path);
+  // Takes `now` as route id's path: marks its old and new tiles.
+  void replace_route(size_t id, const Path& now);
   void mark_node(int64_t id);
   void redraw_marked();
+  void colour_tile(int t);
+  // Lays the routes listed in added_ over the picture: their pixels where
+  // no later route, node square or border dot lies.
+  void draw_added();
+  void redraw_node_square(int64_t id);
+  void take_stencil(cv::Point from, cv::Point to, uint32_t code, const uchar* colour);
+  void note_changed(int tile);
+  // Calls draw(from, to) for the segments [first, end) of the path, in
+  // pixels, but those on the very pixels of the one before.
+  template <class Draw>
+  void for_each_drawn_segment(const Path& path, size_t first, size_t end, Draw draw) const;
   // Calls visit(tile, chunk) once for each tile the segments of each chunk
   // of the route reach.
   template <class Visit>
@@ -79,6 +96,17 @@ class StepPicture {
   std::vector<uint8_t> marked_;
   std::vector<int> marked_list_;
   std::vector<cv::Mat> tile_pixels_;  // per tile, its part of picture_
+  // Per pixel, the code (id + 1, 24 bits as B, G, R) of the last route
+  // drawn there, 0 for none: the route a pixel shows unless a node square
+  // or border dot covers it.
+  cv::Mat ids_;
+  std::vector<cv::Mat> tile_ids_;  // per tile, its part of ids_
+  cv::Mat stencil_;                // all zero between the draws of draw_added
+  std::vector<int> added_;         // routes drawn where there was none, this step
+  std::vector<uint8_t> side_;      // per route: drawn in the side-route colour
+  std::vector<uint8_t> changed_;   // per tile: changed by this step
+  std::vector<int> changed_list_;
+  static constexpr int64_t kMaxIds = (int64_t(1) << 24) - 1;  // codes fit in 24 bits
 
   // The last step: counts, grid and paths as the route had them.
   class Copy : public Route {
@@ -86,6 +114,8 @@ class StepPicture {
     void compute(StepCallback) override {}
   } last_;
   bool have_step_ = false;
+  const Route* source_ = nullptr;  // the route of the last step
+  uint64_t serial_ = 0;            // and its step_changes serial then
   // A chunk of kChunk segments of one route.
   struct Piece {
     int id, chunk;

@@ -137,6 +137,23 @@ struct ZoomWindow::Impl {
     paint(cv::Rect(cv::Point(0, 0), zoom.window()));
   }
 
+  // Converts and puts the changed rectangles alone: a step changes a few
+  // of the picture's pixels, and passing all of them to the X server at
+  // every step would cost more than the step's drawing.
+  void show(const cv::Mat& picture, const std::vector<cv::Rect>& changed) {
+    if (shown.size() != picture.size()) {
+      show(picture);
+      return;
+    }
+    if (closed || window == 0) return;
+    for (const cv::Rect& r : changed) {
+      cv::Mat part = shown(r);
+      x->to_screen_layout(picture(r), part);
+      x->put(window, gc, shown, r);
+    }
+    xcb_flush(x->connection);
+  }
+
   // Puts the shown picture's part of `area` on the screen; the rest of the
   // area (a canvas narrower than the window, by rounding) is cleared white.
   void paint(cv::Rect area) {
@@ -254,14 +271,19 @@ struct ZoomWindow::Impl {
         redraw();
         continue;
       }
-      int timeout = -1;
+      // The time left to the nanosecond: whole milliseconds would end a
+      // wait of 1 ms at once, or double it.
+      timespec left_time{};
+      const timespec* timeout = nullptr;
       if (delay_ms > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
         if (left <= 0) return End::kDelay;
-        timeout = int(left);
+        left_time.tv_sec = time_t(left / 1000000000);
+        left_time.tv_nsec = long(left % 1000000000);
+        timeout = &left_time;
       }
       pollfd fds[2] = {{xcb_get_file_descriptor(x->connection), POLLIN, 0}, {wakes->fd, POLLIN, 0}};
-      if (poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN) && wakes->drain() && standing_in)
+      if (ppoll(fds, 2, timeout, nullptr) > 0 && (fds[1].revents & POLLIN) && wakes->drain() && standing_in)
         redraw_pending = true;
     }
   }
@@ -304,6 +326,12 @@ void ZoomWindow::show(const cv::Mat& picture) {
   QuietBrokenPipe quiet;
   impl_->standing_in = false;
   impl_->show(picture);
+}
+
+void ZoomWindow::show(const cv::Mat& picture, const std::vector<cv::Rect>& changed) {
+  QuietBrokenPipe quiet;
+  impl_->standing_in = false;
+  impl_->show(picture, changed);
 }
 
 bool ZoomWindow::closed() const { return impl_->closed; }

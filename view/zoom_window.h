@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -58,6 +59,9 @@ class ZoomWindow {
   void redraw();
   // Shows a picture of the current view drawn elsewhere (BGR, CV_8UC3).
   void show(const cv::Mat& picture);
+  // The same when only the parts `changed` (rectangles within it) differ
+  // from the picture shown last: only they are passed to the screen.
+  void show(const cv::Mat& picture, const std::vector<cv::Rect>& changed);
   // Handles the user's zoom and pan until a key is pressed, the window is
   // closed or (delay_ms > 0) the delay has passed.
   End wait(int delay_ms);
