@@ -57,6 +57,7 @@ class CliTest : public testing::Test {
     write("one_point.txt", "(2,2)\n" + rest);
     write("letters.txt", "(2,2),(2,zz)\n" + rest);
     write("third_number.txt", "(2,2),(2,0,7)\n" + rest);
+    write("half.txt", "(2,2),(2.5,0)\n" + rest);
     write("extreme.txt", "(2,2),(2,-2147483647),(2,0)\n" + rest);
     write("not_its_pin.txt", "(2,2),(2,0)\n(2,4),(0,4)\n(4,3),(6,3)\n(4,4),(5,4),(5,6)\n");
     std::string thirteen;
@@ -140,15 +141,18 @@ const Row kRows[] = {
     // Outputs that cannot be made are refused before anything is solved or
     // read: nothing on standard output.
     {"-x 2 -i example.txt -o nodir/a.png -p nodir/r.txt --no-window", 2, "",
-     "cannot write image file nodir/a.png (unwritable path or unknown image format)\n"
-     "cannot write route file nodir/r.txt\n"},
+     "cannot write image file nodir/a.png: No such file or directory\n"
+     "cannot write route file nodir/r.txt: No such file or directory\n"},
     {"-x 2 -i example.txt -o a.unknownext --no-window", 2, "",
      "cannot write image file a.unknownext (unwritable path or unknown image format)\n"},
-    {"-x 2 -i example.txt -p nodir/r.txt --no-window", 2, "", "cannot write route file nodir/r.txt\n"},
+    {"-x 2 -i example.txt -p nodir/r.txt --no-window", 2, "",
+     "cannot write route file nodir/r.txt: No such file or directory\n"},
+    {"-x 2 -p . --no-window", 2, "", "cannot write route file .: Is a directory\n"},
     {"-x 300 -o pic.bmpx --no-window", 2, "", "cannot write image file pic.bmpx (unwritable path or unknown image format)\n"},
-    {"-x 3 -p example.txt/r.txt --no-window", 2, "", "cannot write route file example.txt/r.txt\n"},
+    {"-x 3 -p example.txt/r.txt --no-window", 2, "", "cannot write route file example.txt/r.txt: Not a directory\n"},
     {"-x 3 -p \"\" -o \"\" --no-window", 2, "",
-     "cannot write image file  (unwritable path or unknown image format)\ncannot write route file \n"},
+     "cannot write image file  (unwritable path or unknown image format)\ncannot write route file : No such file or "
+     "directory\n"},
     // Outputs that are one file, or the path list file read, are refused.
     {"-x 3 -o same.png -p same.png --no-window", 1, "",
      "image file same.png and route file same.png are the same file\n"},
@@ -188,10 +192,15 @@ const Row kRows[] = {
     {"-x 2 -i angle.txt --no-window", 3, nullptr,
      "route 1: the step from (2,2) to (3,0) is neither straight nor at 45 degrees\n"},
     {"-x 2 -i one_point.txt --no-window", 3, "7\n\n", "route 1 has a single point; a route needs two or more\n"},
-    {"-x 2 -i letters.txt --no-window", 3, "9\n\n",
-     "route 1: group 2 \"(2,zz)\" is not (x,y) with two whole numbers\n"},
-    {"-x 2 -i third_number.txt --no-window", 3, "9\n\n",
-     "route 1: group 2 \"(2,0,7)\" is not (x,y) with two whole numbers\n"},
+    // Groups that do not read exactly are refused before any output: the
+    // outputs would hold other points than the file.
+    {"-x 2 -i letters.txt -p r.txt --no-window", 2, "\n",
+     "path list file \"letters.txt\" line 1: route 1: group 2 \"(2,zz)\" is not (x,y) with two whole numbers\n"},
+    {"-x 2 -i third_number.txt --no-window", 2, "\n",
+     "path list file \"third_number.txt\" line 1: route 1: group 2 \"(2,0,7)\" is not (x,y) with two whole "
+     "numbers\n"},
+    {"-x 2 -i half.txt -p r.txt --no-window", 2, "\n",
+     "path list file \"half.txt\" line 1: route 1: group 2 \"(2.5,0)\" is not (x,y) with two whole numbers\n"},
     {"-x 2 -i extreme.txt -o e.png -p r.txt --no-window", 3, "9\n\n",
      "route 1 leaves the 7x7 grid at (2,-2147483647)\n"},
     {"-x 2 -i not_its_pin.txt --no-window", 3, "9\n\n", "route 3 starts at (4,3), not at its pin (4,2)\n"},

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <opencv2/imgcodecs.hpp>
 
 #include "app/output_target.h"
@@ -78,10 +81,14 @@ std::string output_clash(const OutputNames& n) {
 std::string unwritable_outputs(const OutputNames& n) {
   std::string lines;
   OutputTarget t;
-  if (n.image && (!image_format_supported(*n.image) || !resolve_output(*n.image, t) || !output_writable(t)))
+  // The reason is the failing call's (no such directory, permission
+  // denied, is a directory, ...).
+  if (n.image && !image_format_supported(*n.image))
     lines += image_write_failure(*n.image) + "\n";
+  else if (n.image && (!resolve_output(*n.image, t) || !output_writable(t)))
+    lines += image_write_failure(*n.image, std::strerror(errno)) + "\n";
   if (n.routes && (!resolve_output(*n.routes, t) || !output_writable(t)))
-    lines += route_file_write_failure(*n.routes) + "\n";
+    lines += route_file_write_failure(*n.routes, std::strerror(errno)) + "\n";
   return lines;
 }
 

@@ -81,18 +81,18 @@ TEST_F(OutputChecksFiles, OutputsThatAreTheSameFileOrTheInputClash) {
             "route file " + path("input.txt") + " would overwrite the path list file " + path("input.txt"));
 }
 
-TEST_F(OutputChecksFiles, UnwritableOutputsAreNamedWithTodaysMessages) {
+TEST_F(OutputChecksFiles, UnwritableOutputsAreNamedWithTheirReason) {
   EXPECT_EQ(unwritable_outputs(names("a.png", "r.txt", nullptr)), "");
   EXPECT_EQ(unwritable_outputs(names("/dev/null", "/dev/null", nullptr)),
             "cannot write image file /dev/null (unwritable path or unknown image format)\n");
   EXPECT_EQ(unwritable_outputs(names("nodir/a.png", "nodir/r.txt", nullptr)),
-            "cannot write image file " + path("nodir/a.png") + " (unwritable path or unknown image format)\n"
-            "cannot write route file " + path("nodir/r.txt") + "\n");
+            "cannot write image file " + path("nodir/a.png") + ": No such file or directory\n"
+            "cannot write route file " + path("nodir/r.txt") + ": No such file or directory\n");
   EXPECT_EQ(unwritable_outputs(names("a.bmpx", "sub", nullptr)),
             "cannot write image file " + path("a.bmpx") + " (unwritable path or unknown image format)\n"
-            "cannot write route file " + path("sub") + "\n");
+            "cannot write route file " + path("sub") + ": Is a directory\n");
   EXPECT_EQ(unwritable_outputs(names(nullptr, "input.txt/r.txt", nullptr)),
-            "cannot write route file " + path("input.txt/r.txt") + "\n");
+            "cannot write route file " + path("input.txt/r.txt") + ": Not a directory\n");
 }
 
 TEST(OutputChecksTest, ImagesThatCannotBeMadeAreNamed) {

@@ -278,8 +278,8 @@ TEST_F(OutputFailureTest, ReadOnlyFilesAndDirectoriesAreRefusedBeforeSolving) {
   if (status == 123) GTEST_SKIP() << "the program cannot be run as nobody from where it was built";
   EXPECT_EQ(status, 2);
   EXPECT_EQ(get("out.txt"), "");
-  EXPECT_EQ(get("err.txt"), "cannot write image file ro/pic.png (unwritable path or unknown image format)\n"
-                            "cannot write route file ro.txt\n");
+  EXPECT_EQ(get("err.txt"), "cannot write image file ro/pic.png: Permission denied\n"
+                            "cannot write route file ro.txt: Permission denied\n");
   EXPECT_EQ(get("ro.txt"), "previous routes");
 }
 

@@ -8,9 +8,10 @@
 
 // Solves whose routes hold at most this many points get the full check of
 // a loaded solution as well (shared points, repeated points, step shapes):
-// up to there it adds at most a tenth to a run (bench/check_runs.sh);
-// beyond, the pin check alone runs, which costs far less.
-constexpr int64_t kFullCheckPoints = int64_t(1) << 20;
+// up to there it adds at most a tenth to a run (8% of the instructions of
+// a 66 x 66 run, 116,304 points, under callgrind); beyond, the pin check
+// alone runs, which costs far less.
+constexpr int64_t kFullCheckPoints = int64_t(1) << 17;
 
 // True when the solve left pins without a valid route: after writing
 // "K of N pins have no route" and a line end to `err` when pins lack a

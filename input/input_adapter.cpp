@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <numeric>
 #include <iostream>
 
 #include "model/solution_check.h"
@@ -46,13 +47,42 @@ void RouteInputAdapterImpl::read_routes(std::istream& in) {
     if (looks_like_route_file(in))
       read_route_file(in, loaded_);
     else
-      read_path_list(in, loaded_, problems);
+      read_path_list(in, loaded_);
   } catch (const RouteTextError& e) {
     refuse(std::string(" ") + e.what());
   }
   if (in.bad()) throw RouteError("cannot read " + file_text());
   paths = std::move(loaded_.paths);
+  drop_blank_lines();
   if (paths.empty()) refuse(" holds no route");
+}
+
+void RouteInputAdapterImpl::drop_blank_lines() {
+  const std::vector<bool>& blank = loaded_.blank;
+  if (std::find(blank.begin(), blank.end(), true) == blank.end()) return;
+  std::vector<Path> all = std::move(paths);
+  paths.clear();
+  for (size_t k = 0; k < all.size(); ++k)
+    if (!blank[k]) paths.push_back(all[k]);
+  // The writer leaves a line blank for a pin without a route; a user, for
+  // no reason. Without them, do the routes start at the pins of an array?
+  bool form_array = false;
+  if (paths.size() > 1 && !paths[0].empty() && !paths[1].empty()) {
+    const Vertex& a = paths[0].front();
+    const Vertex& b = paths[1].front();
+    const int64_t interval = std::max(int64_t(b.y) - a.y, int64_t(b.x) - a.x);
+    int64_t nx = expected_x_, ny = expected_y_;
+    if (nx == 0) counts_of_starts(interval, nx, ny);
+    form_array = interval > 0 && nx > 0 && starts_fit(nx, ny, interval);
+  }
+  if (!form_array) {
+    paths = std::move(all);
+    return;
+  }
+  std::vector<RoutePlace> places;
+  for (size_t k = 0; k < all.size(); ++k)
+    if (!blank[k]) places.push_back(loaded_.places[k]);
+  loaded_.places = std::move(places);
 }
 
 bool RouteInputAdapterImpl::starts_fit(int64_t nx, int64_t ny, int64_t k) const {
@@ -96,10 +126,18 @@ void RouteInputAdapterImpl::size_array() {
                              ": the first two routes"
                        : std::string();
   if (paths.size() > 1) {
-    if (paths[0].empty() || paths[1].empty()) refuse(" " + first_two + " give no node interval");
-    const Vertex& a = paths[0].front();
-    const Vertex& b = paths[1].front();
-    interval = std::max(int64_t(b.y) - a.y, int64_t(b.x) - a.x);
+    if (paths[0].empty() || paths[1].empty()) {
+      // A pin without a route (an empty line of the writer's): every pin
+      // sits at a multiple of the interval, and some at the interval.
+      interval = 0;
+      for (const Path& p : paths)
+        if (!p.empty()) interval = std::gcd(interval, std::gcd(int64_t(p.front().x), int64_t(p.front().y)));
+      if (interval <= 0) refuse(" " + first_two + " give no node interval");
+    } else {
+      const Vertex& a = paths[0].front();
+      const Vertex& b = paths[1].front();
+      interval = std::max(int64_t(b.y) - a.y, int64_t(b.x) - a.x);
+    }
     if (interval <= 0) refuse(" " + first_two + " give no positive node interval");
     nx = max_x / interval - 1;
     ny = max_y / interval - 1;

@@ -44,6 +44,9 @@ class RouteInputAdapterImpl : public Route {
 
  private:
   void read_routes(std::istream& in);
+  // Drops the blank lines of a route file when the other routes start at
+  // the pins of an array: then they are no pins' empty routes.
+  void drop_blank_lines();
   // "path list file \"NAME\"" or "route file \"NAME\"".
   std::string file_text() const;
   void size_array();

@@ -152,10 +152,6 @@ TEST(InputAdapterTest, CommandLineCountsWhenTheEndPointsGuessShort) {
       // A derived count of 0 whose starts fit no pins of the command line's
       // array is drawn as it is, and the check tells why it is no solution.
       {"(2,2),(2,0) (2,4),(2,3)", 2, 2, 0, 0, 3, 4, "the file holds 2 routes for the 0 pins of the 0x0 array\n"},
-      // Tokens read loosely are loaded as read, and reported.
-      {"(2,2),(2,zz) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6,7)", 2, 2, 2, 2, 7, 7,
-       "line 1, 1st route on the line: route 1: group 2 \"(2,zz)\" is not (x,y) with two whole numbers\n"
-       "line 1, 4th route on the line: route 4: group 3 \"(5,6,7)\" is not (x,y) with two whole numbers\n"},
       // Doubling back is caught on the points as given: merged, the route
       // would be (2,2),(2,0) and sound.
       {"(2,2),(2,5),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2, 2, 2, 2, 7, 7,

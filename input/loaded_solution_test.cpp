@@ -99,6 +99,45 @@ const Case kCases[] = {
      "(2,2),(2,0)\n\n(2,4),(0,4) (4,2),(6,2)\n(4,4),(5,4),(5,6)\n(9,9),(9,0)\n(1,1) (4,4),(5,4),(5,6\n", 2, 2,
      "path list file \"NAME\" line 6, 2nd route on the line: route 7 is not a list of (x,y) groups", nullptr,
      false},
+    // Route files as users write them: blank lines, runs of blanks and tabs,
+    // exact midpoints where the writer rounds to 6 significant digits.
+    {"route file with a blank line at its end", kExampleRoutes + "\n", 0, 0, nullptr, "", false},
+    {"route file with blank lines between routes and records",
+     "\n" + kExampleRoutes.substr(0, kExampleRoutes.find("input 2 4")) + "\n \t\n" +
+         kExampleRoutes.substr(kExampleRoutes.find("input 2 4"), kExampleRoutes.find("input 4 4") -
+                                                                     kExampleRoutes.find("input 2 4")) +
+         "input 4 4 0.25 4 4 4.5 4\n\nline 4.5 4 5 4 5 5\noutput 5 6 0.25 5 6 5 5\n\n",
+     2, 2, nullptr, "", false},
+    {"route file with runs of blanks and tabs",
+     "width \t 0.15\r\n" + kExampleRoutes.substr(11, kExampleRoutes.find("input 4 4") - 11) +
+         "input\t4  4 0.25 4 4 4.5 4 \nline 4.5 4 5 4 5 5\n  output 5 6 0.25 5 6 5 5\n",
+     0, 0, nullptr, "", false},
+    {"route file with a blank where a pin has no route", kExampleRoutes.substr(0, kExampleRoutes.find("input 2 4")) + "\n" +
+                                                             kExampleRoutes.substr(kExampleRoutes.find("input 4 2")),
+     2, 2, nullptr, "line 4: route 2 is empty\n", true},
+    {"route file with another header", "width 0.2\n" + kExampleRoutes.substr(11), 0, 0,
+     "route file \"NAME\" line 1: the route file's header \"width 0.15\" is missing", nullptr, false},
+    {"route file with exact midpoints the writer rounds",
+     "width 0.15\ninput 100001 100001 0.25 100001 100001 150001.5 100001\n"
+     "output 200002 100001 0.25 200002 100001 150001.5 100001\n"
+     "input 100001 200002 0.25 100001 200002 100001 250002.50\n"
+     "output 100001 300003 0.25 100001 300003 100001 250002\n",
+     0, 0, nullptr, "", false},
+    {"route file with the writer's rounded midpoints", 
+     "width 0.15\ninput 100001 100001 0.25 100001 100001 150002 100001\n"
+     "output 200002 100001 0.25 200002 100001 150002 100001\n"
+     "input 100001 200002 0.25 100001 200002 100001 250002\n"
+     "output 100001 300003 0.25 100001 300003 100001 250002\n",
+     0, 0, nullptr, "", true},
+    {"route file with a midpoint neither exact nor the writer's",
+     "width 0.15\ninput 100001 100001 0.25 100001 100001 150001 100001\n"
+     "output 200002 100001 0.25 200002 100001 150002 100001\n",
+     0, 0, "route file \"NAME\" line 2: route 1: the record does not agree with its points; expected "
+     "\"input 100001 100001 0.25 100001 100001 1...\"", nullptr, false},
+    {"path list with blank lines and tabs", "\n(2,2),(2,0)\t(2,4),(0,4)\n\n\n(4,2),(6,2)\n  (4,4),(5,4),(5,6)\n\n", 0, 0,
+     nullptr, "", false},
+    {"path list with a repeated point", "(2,2),(2,2),(2,0)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(5,4),(5,6)\n", 0, 0,
+     nullptr, "line 1: route 1 repeats the point (2,2)\n", false},
     {"several routes on a line, a problem on line 3", "(2,2),(2,0) (2,4),(0,4)\n\n(4,2),(6,2) (4,4),(4,1),(6,1)\n",
      2, 2, nullptr, "line 3, 2nd route on the line: route 4: grid point (4,2) lies on route 3 too\n", false},
 };

@@ -1,6 +1,7 @@
 #include "input/route_text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 
@@ -87,11 +88,27 @@ Vertex point_of(const Lines& lines, const std::vector<std::string>& words, size_
   return v;
 }
 
-// Reads one route's records, its input record being the current line.
-// Returns the lines read, for the comparison with the written records.
-std::vector<int64_t> read_records(Lines& lines, size_t k, Path& path, std::string& text) {
+// One record as read: its line and its words.
+struct Record {
+  int64_t line;
   std::vector<std::string> words;
-  std::vector<int64_t> numbers{lines.number};
+};
+
+// The next line that is not blank; false at the end of the file.
+bool next_filled(Lines& lines, std::vector<std::string>& words) {
+  while (lines.next()) {
+    split(lines.text, words);
+    if (!words.empty()) return true;
+  }
+  return false;
+}
+
+// Reads one route's records, its input record being the current line
+// (blank lines between them are skipped). Returns them, for the comparison
+// with the records written from the points.
+std::vector<Record> read_records(Lines& lines, size_t k, Path& path) {
+  std::vector<std::string> words;
+  std::vector<Record> records;
   split(lines.text, words);
   if (words.empty() || words[0] != "input")
     lines.damaged("expected the input record of " + route_text(k) + " or an empty line, found " +
@@ -99,27 +116,55 @@ std::vector<int64_t> read_records(Lines& lines, size_t k, Path& path, std::strin
   if (words.size() != 8) lines.damaged(route_text(k) + ": an input record has 7 numbers");
   std::vector<Vertex> points;
   points.push_back(point_of(lines, words, 1, k));
-  text = lines.text;
-  if (!lines.next()) lines.damaged(route_text(k) + " ends without its output record");
-  split(lines.text, words);
-  if (!words.empty() && words[0] == "line") {
+  records.push_back({lines.number, words});
+  if (!next_filled(lines, words)) lines.damaged(route_text(k) + " ends without its output record");
+  if (words[0] == "line") {
     if (words.size() < 7 || words.size() % 2 == 0)
       lines.damaged(route_text(k) + ": a line record has two midpoints around one corner or more");
     for (size_t at = 3; at + 2 < words.size(); at += 2) points.push_back(point_of(lines, words, at, k));
-    numbers.push_back(lines.number);
-    text += "\n" + lines.text;
-    if (!lines.next()) lines.damaged(route_text(k) + " ends without its output record");
-    split(lines.text, words);
+    records.push_back({lines.number, words});
+    if (!next_filled(lines, words)) lines.damaged(route_text(k) + " ends without its output record");
   }
-  if (words.empty() || words[0] != "output")
+  if (words[0] != "output")
     lines.damaged("expected the line or output record of " + route_text(k) + ", found " +
                   quoted(lines.text));
   if (words.size() != 8) lines.damaged(route_text(k) + ": an output record has 7 numbers");
   points.push_back(point_of(lines, words, 1, k));
   path.assign(points.begin(), points.end());
-  numbers.push_back(lines.number);
-  text += "\n" + lines.text;
-  return numbers;
+  records.push_back({lines.number, words});
+  return records;
+}
+
+// Whether `word` reads as exactly the midpoint of a and b (a decimal text
+// the writer's 6 significant digits may have rounded).
+bool exact_midpoint(const std::string& word, int64_t a, int64_t b) {
+  char* end = nullptr;
+  const double value = std::strtod(word.c_str(), &end);
+  return end == word.c_str() + word.size() && !word.empty() && value == double(a + b) * 0.5;
+}
+
+// Whether the words read agree with those the writer makes of the path:
+// every word the same, except that a midpoint may also be given exactly.
+bool agrees(const std::vector<std::string>& read, const std::vector<std::string>& written, const Path& path,
+            bool first_record, bool last_record) {
+  if (read.size() != written.size()) return false;
+  const Vertex p0 = path.front(), p1 = *path.at(1), q0 = path.before_back(), q1 = path.back();
+  // Where the midpoints stand: the first segment's in the input record and
+  // at the line record's start, the last segment's at its end and in the
+  // output record.
+  const size_t n = read.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (read[i] == written[i]) continue;
+    const bool line_record = read[0] == "line";
+    const bool first_mid = (first_record && !line_record && (i == 6 || i == 7)) || (line_record && (i == 1 || i == 2));
+    const bool last_mid = (last_record && (i == 6 || i == 7)) || (line_record && (i == n - 2 || i == n - 1));
+    const bool along_x = line_record ? (i == 1 || i == n - 2) : i == 6;
+    auto coordinate = [along_x](const Vertex& v) { return int64_t(along_x ? v.x : v.y); };
+    if (first_mid && exact_midpoint(read[i], coordinate(p0), coordinate(p1))) continue;
+    if (last_mid && exact_midpoint(read[i], coordinate(q0), coordinate(q1))) continue;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -153,7 +198,7 @@ bool looks_like_route_file(std::istream& in) {
   return route_file;
 }
 
-void read_path_list(std::istream& in, LoadedRoutes& routes, ProblemReport& loose) {
+void read_path_list(std::istream& in, LoadedRoutes& routes) {
   std::string line;
   std::vector<std::string> tokens;
   std::vector<Vertex> points;
@@ -165,9 +210,9 @@ void read_path_list(std::istream& in, LoadedRoutes& routes, ProblemReport& loose
       points.clear();
       if (!read_vertex_groups(tokens[t], points))
         throw RouteTextError(place_text(place) + ": " + name + " is not a list of (x,y) groups");
-      routes.add_path_list_route(points, place);
       const std::string problem = vertex_groups_problem(tokens[t]);
-      if (!problem.empty()) loose.add(place_text(place) + ": " + name + ": " + problem);
+      if (!problem.empty()) throw RouteTextError(place_text(place) + ": " + name + ": " + problem);
+      routes.add_path_list_route(points, place);
     }
   }
 }
@@ -175,40 +220,43 @@ void read_path_list(std::istream& in, LoadedRoutes& routes, ProblemReport& loose
 void read_route_file(std::istream& in, LoadedRoutes& routes) {
   routes.route_file = true;
   Lines lines(in);
-  if (!lines.next() || lines.text != "width 0.15") {
+  std::vector<std::string> words;
+  if (!next_filled(lines, words) || words != std::vector<std::string>{"width", "0.15"}) {
     lines.number = 1;
     lines.damaged("the route file's header \"width 0.15\" is missing");
   }
   // Every route's records are compared with what the writer makes of its
   // points: the repeated points and midpoints must agree with them.
-  std::string read, written;
+  std::string written;
   RouteFileWriter writer([&written](const char* data, size_t size) {
     written.append(data, size);
     return true;
   }, 4096);
+  std::vector<std::string> written_words;
   while (lines.next()) {
     const size_t k = routes.paths.size();
     routes.places.push_back(RoutePlace{lines.number, 1, 1});
     routes.paths.emplace_back();
-    if (lines.text.empty()) continue;
-    const std::vector<int64_t> numbers = read_records(lines, k, routes.paths.back(), read);
+    split(lines.text, words);
+    routes.blank.push_back(words.empty());
+    if (words.empty()) continue;
+    const Path& path = routes.paths.back();
+    const std::vector<Record> records = read_records(lines, k, routes.paths.back());
     written.clear();
-    writer.records(routes.paths.back());
+    writer.records(path);
     writer.flush();
-    if (written == read) continue;
     // Name the first record that differs.
-    size_t r = 0, w = 0, record = 0;
-    while (true) {
-      const size_t r_end = std::min(read.find('\n', r), read.size());
+    size_t w = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
       const size_t w_end = std::min(written.find('\n', w), written.size());
-      if (read.compare(r, r_end - r, written, w, w_end - w) != 0 || record + 1 == numbers.size()) {
-        lines.number = numbers[record];
-        lines.damaged(route_text(k) + ": the record does not agree with its points; expected " +
-                      quoted(written.substr(w, w_end - w)));
+      const std::string expected = written.substr(w, w_end - w);
+      split(expected, written_words);
+      const bool last = r + 1 == records.size();
+      if (!agrees(records[r].words, written_words, path, r == 0, last) || (last && w_end != written.size())) {
+        lines.number = records[r].line;
+        lines.damaged(route_text(k) + ": the record does not agree with its points; expected " + quoted(expected));
       }
-      r = r_end + 1;
       w = w_end + 1;
-      ++record;
     }
   }
 }

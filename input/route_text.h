@@ -41,6 +41,9 @@ struct LoadedRoutes {
   std::vector<Path> paths;
   std::vector<RoutePlace> places;
   bool route_file = false;
+  // Per route of a route file: whether it is a blank line (a route without
+  // points as the writer makes it, or a line a user left blank).
+  std::vector<bool> blank;
 
   // The points of route k as the file gives them (what the check reads),
   // `paths` being the routes' paths (these, or where they were moved to);
@@ -59,10 +62,10 @@ struct LoadedRoutes {
 // Reads nothing from `in`.
 bool looks_like_route_file(std::istream& in);
 
-// Appends the routes of a path list. Tokens whose groups read only loosely
-// are kept, with a problem line each in `loose`. Throws RouteTextError for a
-// token that is not a list of groups.
-void read_path_list(std::istream& in, LoadedRoutes& routes, ProblemReport& loose);
+// Appends the routes of a path list. Throws RouteTextError for a token that
+// is not a list of groups, or whose groups read only loosely ("(5.5,6)",
+// "(2,zz)", "(2,0,7)"): the outputs would hold other points than the file.
+void read_path_list(std::istream& in, LoadedRoutes& routes);
 
 // Appends the routes of a route file: every route is the point of its
 // input record, the corners of its line record and the point of its output
