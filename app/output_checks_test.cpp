@@ -22,6 +22,8 @@ TEST(OutputChecksTest, ImageFormatsByExtension) {
       {"a.png", true},  {"a.PNG", true},   {"dir/a.bmp", true}, {"a.jpg", true},      {"a.ppm", true},
       {"a.tif", true},  {"a.bmpx", false}, {"a", false},        {"dir.png/a", true}, {"a.", false},
       {"", false},      {"a.txt", false},
+      // Layouts, written by the program itself, in any case.
+      {"a.gds", true},  {"a.OAS", true},   {"b c.Dxf", true},   {"a.gds2", false},    {"gds", false},
   };
   for (const Case& c : cases) EXPECT_EQ(image_format_supported(c.name), c.supported) << c.name;
 }
@@ -112,6 +114,26 @@ TEST(OutputChecksTest, ImagesThatCannotBeMadeAreNamed) {
   EXPECT_EQ(unmakeable_image(svg, thin),
             "cannot make an image for a.SVG: the image would be 0 pixels high; use a larger --img-size\n");
   EXPECT_EQ(unmakeable_image(none, huge), "");
+}
+
+TEST(OutputChecksTest, LayoutsWhoseGridCannotFitAreNamed) {
+  OutputNames gds, oas, dxf, png;
+  gds.image = "a.gds";
+  oas.image = "a.OAS";
+  dxf.image = "a.dxf";
+  png.image = "a.png";
+  // Interval 1 gives 2147483 + 2 grid points: (grid - 1) x 1000 passes 2^31 - 1.
+  EXPECT_EQ(unmakeable_layout(gds, 2147483, 1),
+            "cannot make a layout for a.gds: 2147483 x 1 pins need a grid of at least 2147485x3: GDSII "
+            "coordinates are 32-bit integers of 1/1000 grid unit, at most 2147483 grid units\n");
+  EXPECT_NE(unmakeable_layout(oas, 1, 2147483).find("OASIS coordinates"), std::string::npos);
+  EXPECT_EQ(unmakeable_layout(gds, 2147482, 1), "");
+  // DXF writes decimal numbers; counts from the file (0) are not known yet.
+  EXPECT_EQ(unmakeable_layout(dxf, 2147483, 1), "");
+  EXPECT_EQ(unmakeable_layout(png, 2147483, 1), "");
+  EXPECT_EQ(unmakeable_layout(gds, 0, 0), "");
+  // A layout has no canvas to refuse.
+  EXPECT_EQ(unmakeable_image(gds, CanvasSize{2000, 0}), "");
 }
 
 TEST_F(OutputChecksFiles, ReadOnlyPlacesAreRefused) {
