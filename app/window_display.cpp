@@ -32,8 +32,9 @@ ZoomView zoom_for(const Route& route, int node_x, int node_y, int window_size) {
 struct WindowDisplay::Steps {
   StepPicture drawing;
   ZoomWindow window;
+  std::string title;  // set only when it changes: each setting is a round of requests
   Steps(const Route& route, const std::string& title, ZoomView zoom)
-      : drawing(first_step(route)), window(title, std::move(zoom), draw()) {}
+      : drawing(first_step(route)), window(title, std::move(zoom), draw()), title(title) {}
   static StepPicture first_step(const Route& route) {
     StepPicture picture;
     picture.update(route);
@@ -105,7 +106,9 @@ void WindowDisplay::step(const Route& route, int delay) {
     steps_.reset(new Steps(route, title(route), zoom_for(route, node_x_, node_y_, window_size_)));
   } else {
     ZoomWindow& window = steps_->window;
-    window.set_title(title(route));
+    const std::string now = title(route);
+    if (now != steps_->title) window.set_title(now);
+    steps_->title = now;
     steps_->drawing.update(route);
     const cv::Rect before = window.zoom().view();
     window.zoom().set_grid(route.grid_x, route.grid_y);

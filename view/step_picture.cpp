@@ -71,6 +71,7 @@ void StepPicture::set_view(int canvas_width, int canvas_height, cv::Rect view) {
   scale_ = PixelScale::of(canvas_width_, canvas_height_, last_.grid_x, last_.grid_y);
   reach_ = line_reach(scale_);
   side_.assign(last_.paths.size(), 0);
+  unlisted_.clear();
   for (int64_t id = 0; id < int64_t(last_.paths.size()); ++id) add_route(id);
   mark({0, 0, tiles_x_ - 1, tiles_y_ - 1});
   redraw_marked();
@@ -130,18 +131,30 @@ void StepPicture::replace_route(size_t id, const Path& now) {
   blocks_[id] = now.storage();
   // A route drawn where there was none is laid over the picture pixel by
   // pixel (draw_added); any other change redraws the tiles it reaches.
+  // Its tiles learn of it only when a redraw of tiles needs them (never,
+  // while routes are only added).
   const bool addition = last_.paths[id].size() < 2 && now.size() >= 2 && drawn_ids(last_) < kMaxIds;
+  points_ += now.size() - last_.paths[id].size();
+  if (addition) {
+    last_.paths[id] = now;
+    if (side_.size() != last_.paths.size()) side_.resize(last_.paths.size());
+    side_[id] = route_colour(last_, now) == kSideRoute;
+    added_.push_back(int(id));
+    unlisted_.push_back(int(id));
+    return;
+  }
+  list_in_tiles();
   mark_route(last_.paths[id]);
   remove_route(int64_t(id));
-  points_ += now.size() - last_.paths[id].size();
   last_.paths[id] = now;
-  if (addition) {
-    added_.push_back(int(id));
-  } else {
-    mark_route(last_.paths[id]);
-    mark_node(int64_t(id));
-  }
+  mark_route(last_.paths[id]);
+  mark_node(int64_t(id));
   add_route(int64_t(id));
+}
+
+void StepPicture::list_in_tiles() {
+  for (int id : unlisted_) add_route(id);
+  unlisted_.clear();
 }
 
 template <class Draw>
@@ -378,6 +391,7 @@ void StepPicture::remove_route(int64_t id) {
 
 void StepPicture::redraw_marked() {
   if (marked_list_.empty()) return;
+  list_in_tiles();
   for (int t : marked_list_) {
     tile_ids_[size_t(t)].setTo(cv::Scalar::all(0));
     note_changed(t);

@@ -103,6 +103,8 @@ class StepPicture {
   std::vector<cv::Mat> tile_ids_;  // per tile, its part of ids_
   cv::Mat stencil_;                // all zero between the draws of draw_added
   std::vector<int> added_;         // routes drawn where there was none, this step
+  std::vector<int> unlisted_;      // added routes not yet in tile_routes_
+  void list_in_tiles();
   std::vector<uint8_t> side_;      // per route: drawn in the side-route colour
   std::vector<uint8_t> changed_;   // per tile: changed by this step
   std::vector<int> changed_list_;
