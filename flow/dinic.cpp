@@ -4,7 +4,9 @@
 #include <climits>
 
 #include "flow/network_flow.h"
+#include "flow/run_estimate.h"
 #include "model/progress_line.h"
+#include "model/time_left.h"
 
 namespace {
 // How far ahead in the FIFO the labelling fetches a node's arcs.
@@ -119,13 +121,19 @@ int RouteNetworkFlowImpl::augment(int t, int u, int f) {
 int RouteNetworkFlowImpl::max_flow(int s, int t, const StepCallback& step) {
   int total = 0;
   ProgressLine progress;
+  const int64_t pins = int64_t(node_x) * node_y;
+  TimeLeft left(pins);
+  left.expect(expected_flow_seconds(pins, true));
   for (int phase = 1; label(s, t); ++phase) {
     cur.assign(slot_begin.begin(), slot_begin.end() - 1);
     total += augment(t, s, INT_MAX);
     show_step(t, step);
-    if (progress.due())
+    if (progress.due()) {
+      left.record(progress.elapsed(), total);
+      const std::string estimate = left.text();
       progress.show("max flow: phase " + std::to_string(phase) + ", " + std::to_string(total) + "/" +
-                    std::to_string(int64_t(node_x) * node_y) + " pins");
+                    std::to_string(pins) + " pins" + (estimate.empty() ? "" : ", " + estimate));
+    }
   }
   return total;
 }

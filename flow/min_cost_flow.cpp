@@ -8,6 +8,7 @@
 #include <string>
 
 #include "flow/network_flow.h"
+#include "flow/run_estimate.h"
 #include "model/progress_line.h"
 #include "model/time_left.h"
 
@@ -100,6 +101,7 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
   ProgressLine progress;
   const int64_t pins = int64_t(node_x) * node_y;
   TimeLeft left(pins);
+  left.expect(expected_flow_seconds(pins, false));
   while (spfa(s, t, false)) {
     int d = INT_MAX;
     for (int v = t; v != s;) {

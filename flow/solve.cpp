@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow/network_flow.h"
+#include "flow/run_estimate.h"
 #include "model/progress_line.h"
 
 std::shared_ptr<Route> get_network_flow_algo() {
@@ -22,6 +23,11 @@ void RouteNetworkFlowImpl::compute(StepCallback step) {
 
 void RouteNetworkFlowImpl::solve(StepCallback step) {
   int s, t;
+  // Said before the work (a large array can take hours), unless the model
+  // is refused.
+  check_model_fits();
+  const std::string announce = long_run_line(int64_t(node_x) * node_y, decircle_mode);
+  if (!announce.empty()) std::fputs(announce.c_str(), stderr);
   build_model(s, t);
   const char* computing = "Computing solution...";
   std::printf("%s", computing);

@@ -20,12 +20,18 @@ std::vector<TimeLeft::Sample>::const_iterator TimeLeft::sample_at(double elapsed
                           [](const Sample& s, double t) { return s.elapsed < t; });
 }
 
+double TimeLeft::expected_seconds_left() const {
+  if (expected_ < 0 || samples_.empty()) return -1.0;
+  const double left = expected_ - samples_.back().elapsed;
+  return left > 0 ? left : -1.0;  // overdue: the guess says nothing more
+}
+
 double TimeLeft::seconds_left() const {
-  if (samples_.empty()) return -1.0;
+  if (samples_.empty()) return expected_seconds_left();
   const Sample now = samples_.back();
   // Before a hundredth is done the pace says little (a solve's first items
   // may be its longest).
-  if (now.done <= 0 || now.done * 100 < total_) return -1.0;
+  if (now.done <= 0 || now.done * 100 < total_) return expected_seconds_left();
   const double left = double(std::max<int64_t>(total_ - now.done, 0));
   auto half = sample_at(now.elapsed / 2);
   if (half == samples_.end() || half->done <= 0 || half->done >= now.done)

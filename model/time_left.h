@@ -10,7 +10,9 @@
 // rule solve's first routes are its longest) keeps the value of the last
 // quarter of the time. The time left is that pace summed over the items
 // still to do. An even pace gives the average so far, a steadily growing
-// one its exact remainder. Nothing is guessed before a hundredth is done.
+// one its exact remainder. Nothing is guessed from the pace before a
+// hundredth is done; until then an expected duration, if given, is counted
+// down.
 //
 // Cost: record() is O(1) amortized; the history is thinned to at most
 // kMaxSamples entries by dropping every other one, so memory stays fixed
@@ -28,6 +30,10 @@ class TimeLeft {
   // `done` items of the total took `elapsed` seconds. Calls come with
   // elapsed and done never falling (a status line's updates).
   void record(double elapsed, int64_t done);
+  // The whole work's expected seconds, from elsewhere (a fit of earlier
+  // runs): until its own pace says more, the time left is this less the
+  // time elapsed.
+  void expect(double seconds) { expected_ = seconds; }
   // Seconds left; negative while nothing is known (nothing done yet).
   double seconds_left() const;
   // "about 12s left" for a status line; empty while nothing is known.
@@ -41,6 +47,8 @@ class TimeLeft {
     int64_t done;
   };
   std::vector<Sample>::const_iterator sample_at(double elapsed) const;
+  double expected_seconds_left() const;
   int64_t total_;
+  double expected_ = -1.0;
   std::vector<Sample> samples_;
 };

@@ -70,4 +70,20 @@ TEST(TimeLeftTest, NothingKnownBeforeAHundredthIsDoneAndNothingLeftAtTheEnd) {
   EXPECT_EQ(estimate.seconds_left(), 0.0);
 }
 
+// An expected duration counts down until a hundredth is done, and says
+// nothing once overdue; then the pace takes over.
+TEST(TimeLeftTest, AnExpectedDurationBeforeThePaceIsKnown) {
+  TimeLeft estimate(1000);
+  estimate.expect(100.0);
+  EXPECT_LT(estimate.seconds_left(), 0);  // no time read yet
+  estimate.record(0.1, 0);
+  EXPECT_DOUBLE_EQ(estimate.seconds_left(), 99.9);
+  estimate.record(30.0, 9);
+  EXPECT_EQ(estimate.text(), "about 1m10s left");
+  estimate.record(120.0, 9);
+  EXPECT_EQ(estimate.text(), "");
+  estimate.record(130.0, 500);
+  EXPECT_GT(estimate.seconds_left(), 0);  // the pace, overdue or not
+}
+
 }  // namespace
