@@ -207,6 +207,8 @@ int run(int argc, char** argv) {
   else if (outputs.routes)
     outputs_ok = written.save_routes(s.save_path, *route);
   outputs_ok = written.place_all() && outputs_ok;
+  // The final window's whole picture is drawn while the check may still run.
+  if (!vm.count("no-window")) windows.prepare_final(*route);
   const bool pins_unrouted = unrouted_check.valid() && unrouted_check.get();
   std::cerr << unrouted_lines.str() << std::flush;
   if (!vm.count("no-window")) windows.final(*route);

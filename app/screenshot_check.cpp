@@ -4,9 +4,13 @@
 //     routed nodes and the border dots each cover some pixels;
 //   screenshot_check SHOT PICTURE X Y
 //     the shot equals, pixel for pixel, the crop of PICTURE at column X,
-//     row Y of the shot's size (the number of differing pixels is printed).
+//     row Y of the shot's size (the number of differing pixels is printed);
+//   screenshot_check -b SHOT
+//     no pixel of the shot is black (a drawing has none: a black pixel is
+//     a window not painted).
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -46,6 +50,14 @@ int equals_crop(const cv::Mat& shot, const cv::Mat& picture, cv::Point at) {
   return count == 0 ? 0 : 1;
 }
 
+int has_no_black(const cv::Mat& shot) {
+  cv::Mat black;
+  cv::inRange(shot, cv::Scalar(0, 0, 0), cv::Scalar(0, 0, 0), black);
+  const int count = cv::countNonZero(black);
+  std::printf("%d black pixels\n", count);
+  return count == 0 ? 0 : 1;
+}
+
 cv::Mat read(const char* name) {
   cv::Mat image = cv::imread(name, cv::IMREAD_COLOR);
   if (image.empty()) {
@@ -59,8 +71,9 @@ cv::Mat read(const char* name) {
 
 int main(int argc, char** argv) {
   if (argc == 2) return shows_a_solution(read(argv[1]));
+  if (argc == 3 && std::string(argv[1]) == "-b") return has_no_black(read(argv[2]));
   if (argc == 5)
     return equals_crop(read(argv[1]), read(argv[2]), cv::Point(std::atoi(argv[3]), std::atoi(argv[4])));
-  std::fprintf(stderr, "usage: screenshot_check SHOT [PICTURE X Y]\n");
+  std::fprintf(stderr, "usage: screenshot_check SHOT [PICTURE X Y] | -b SHOT\n");
   return 2;
 }

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/canvas_size.h"
-#include "view/route_view.h"
+#include "view/window_pictures.h"
 #include "view/step_picture.h"
 #include "view/zoom_window.h"
 
@@ -124,29 +124,40 @@ void WindowDisplay::step(const Route& route, int delay) {
   }
 }
 
+void WindowDisplay::prepare_final(const Route& route) {
+  if (final_pictures_ || !canvas_problem_line().empty() || !display_reachable_ || !window_system_ready() ||
+      window_system_lost())
+    return;
+  // The step window, still open, becomes the final one at its zoom.
+  ZoomView zoom = steps_ ? steps_->window.zoom() : zoom_for(route, node_x_, node_y_, window_size_);
+  zoom.set_grid(route.grid_x, route.grid_y);
+  final_pictures_.reset(new WindowPictures(route, std::move(zoom)));
+}
+
 void WindowDisplay::final(const Route& route) {
   print_cost(route.length());
   if (!can_show()) return;
-  RouteView drawing(route);
-  cv::Mat picture;
-  ZoomWindow::DrawView draw = [&drawing, &picture](int width, int height,
-                                                     cv::Rect view) -> const cv::Mat& {
-    drawing.render(width, height, view, picture);
-    return picture;
-  };
-  // The step window, still open, becomes the final one at its zoom.
-  if (steps_) {
-    ZoomWindow& window = steps_->window;
-    window.set_title(title(route));
-    window.set_draw(draw);
-    window.zoom().set_grid(route.grid_x, route.grid_y);
-    window.redraw();
-    window.wait(0);
-    steps_.reset();
-    note_if_lost();
-    return;
+  prepare_final(route);
+  {
+    WindowPictures& pictures = *final_pictures_;
+    if (steps_) {
+      ZoomWindow& window = steps_->window;
+      window.set_title(title(route));
+      window.set_draw(pictures.draw());
+      window.set_stand_in(pictures.stand_in());
+      window.zoom().set_grid(route.grid_x, route.grid_y);
+      window.redraw();
+      pictures.draw_ahead(window.waker());
+      window.wait(0);
+      steps_.reset();
+    } else {
+      ZoomWindow window(title(route), pictures.zoom(), pictures.draw());
+      window.set_stand_in(pictures.stand_in());
+      pictures.draw_ahead(window.waker());
+      window.wait(0);
+    }
   }
-  ZoomWindow window(title(route), zoom_for(route, node_x_, node_y_, window_size_), draw);
-  window.wait(0);
+  // The window is gone; the drawing thread ends after its picture.
+  final_pictures_.reset();
   note_if_lost();
 }

@@ -16,6 +16,7 @@
 
 #include "app/step_cost.h"
 #include "model/route.h"
+#include "view/window_pictures.h"
 
 class WindowDisplay {
  public:
@@ -32,6 +33,9 @@ class WindowDisplay {
   // One step: shows the route as it stands and waits `delay` ms (0: until
   // a key), letting the user zoom and pan meanwhile.
   void step(const Route& route, int delay);
+  // Draws the final window's whole picture ahead of final() (beside other
+  // work, on another thread), when a window can be shown; silent.
+  void prepare_final(const Route& route);
   // The final window: waits until a key is pressed or it is closed.
   void final(const Route& route);
 
@@ -49,5 +53,6 @@ class WindowDisplay {
   bool warned_ = false;
   bool steps_closed_ = false;
   std::unique_ptr<Steps> steps_;
+  std::unique_ptr<WindowPictures> final_pictures_;
   StepCost step_cost_;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <opencv2/imgproc.hpp>
+
 #include "view/crop_painter.h"
 #include "view/drawing_geometry.h"
 #include "view/node_layers.h"
@@ -19,7 +21,19 @@ const int kLineReach = 2;
 
 }  // namespace
 
-RouteView::RouteView(const Route& route) : route_(route) {
+RouteView::RouteView(const Route& route, bool index_now) : route_(route) {
+  if (index_now) build_index();
+}
+
+void RouteView::build_index() const {
+  std::call_once(index_once_, [this] {
+    index_paths();
+    index_built_ = true;
+  });
+}
+
+void RouteView::index_paths() const {
+  const Route& route = route_;
   const int64_t ids = drawn_ids(route);
   first_segment_.reserve(size_t(ids) + 1);
   std::vector<Box> blocks;
@@ -58,6 +72,7 @@ RouteView::RouteView(const Route& route) : route_(route) {
 }
 
 size_t RouteView::memory_bytes() const {
+  build_index();
   size_t bytes = sizeof(*this) + first_segment_.capacity() * sizeof(first_segment_[0]);
   for (const std::vector<Box>& level : levels_) bytes += level.capacity() * sizeof(Box);
   return bytes;
@@ -124,6 +139,36 @@ size_t RouteView::picture_bytes() const {
   return bytes;
 }
 
+bool RouteView::ready(int canvas_width, int canvas_height) const {
+  if (!kept_whole(canvas_width, canvas_height)) return index_built_;
+  std::lock_guard<std::mutex> lock(pictures_mutex_);
+  return pictures_.count(std::make_pair(canvas_width, canvas_height)) > 0;
+}
+
+bool RouteView::stand_in(int canvas_width, int canvas_height, cv::Rect view, cv::Mat& out) const {
+  std::shared_ptr<const cv::Mat> nearest;
+  {
+    std::lock_guard<std::mutex> lock(pictures_mutex_);
+    double best = 0;
+    for (const auto& kv : pictures_) {
+      // Scales apart on a log scale; of two as near, the larger (sharper).
+      const double apart = std::abs(std::log2(double(kv.first.first) / canvas_width));
+      if (!nearest || apart < best - 1e-9 || (apart < best + 1e-9 && kv.first.first > nearest->cols)) {
+        nearest = kv.second;
+        best = apart;
+      }
+    }
+  }
+  if (!nearest) return false;
+  // Canvas pixel u of the view stands where pixel (u + 1/2) a - 1/2 of the
+  // kept picture does, a the ratio of the two canvases' sides.
+  const double ax = double(nearest->cols) / canvas_width, ay = double(nearest->rows) / canvas_height;
+  const cv::Matx23d to_kept(ax, 0, (view.x + 0.5) * ax - 0.5, 0, ay, (view.y + 0.5) * ay - 0.5);
+  cv::warpAffine(*nearest, out, to_kept, view.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                 cv::BORDER_CONSTANT, kWhite);
+  return true;
+}
+
 void RouteView::render(int canvas_width, int canvas_height, cv::Rect view, cv::Mat& out) const {
   if (kept_whole(canvas_width, canvas_height)) {
     (*picture(canvas_width, canvas_height))(view).copyTo(out);
@@ -133,6 +178,7 @@ void RouteView::render(int canvas_width, int canvas_height, cv::Rect view, cv::M
 }
 
 void RouteView::render_by_index(int canvas_width, int canvas_height, cv::Rect view, cv::Mat& out) const {
+  build_index();
   out.create(view.size(), CV_8UC3);
   out.setTo(kWhite);
   const Route& route = route_;

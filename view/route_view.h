@@ -25,16 +25,19 @@
 // kBlockSegments segments plus 8 bytes per route: 1/30 of the routes' own
 // memory at a million pins, 1/20 for short routes.
 //
-// Thread safety: render() and draw_picture() may run on several threads at
-// once: a whole picture is drawn by one thread while the others needing it
-// wait. A window draws the pictures of its least zoom levels with
-// draw_picture() on a second thread right after building the view, so that
-// the first zoom into them finds them ready (at a million pins each takes
-// seconds: the drawing walks every route point).
+// Thread safety: render(), draw_picture() and build_index() may run on
+// several threads at once: a whole picture, or the index, is made by one
+// thread while the others needing it wait. A window draws the pictures of
+// its least zoom levels and builds the index on a second thread
+// (DrawingAhead) as soon as it opens, and shows a stand-in (the nearest
+// picture that is ready, scaled) for a view whose exact picture is not
+// ready yet: at a million pins each picture takes seconds (the drawing
+// walks every route point).
 #pragma once
 
 #include <cstddef>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <condition_variable>
 #include <map>
@@ -50,9 +53,11 @@
 
 class RouteView {
  public:
-  // Builds the index of the route's current paths. The route must outlive
-  // the view and its paths must not change while the view is used.
-  explicit RouteView(const Route& route);
+  // Builds the index of the route's current paths now, or (`index_now`
+  // false) at the first build_index() or render that needs it. The route
+  // must outlive the view and its paths must not change while it is used.
+  explicit RouteView(const Route& route, bool index_now = true);
+  void build_index() const;
   // Fills `out` (made view.width x view.height, CV_8UC3) with the pixels
   // inside `view` of the picture Visualization(canvas_width, canvas_height)
   // + draw_route(route) makes. `view` lies inside the canvas.
@@ -68,6 +73,16 @@ class RouteView {
   void draw_picture(int canvas_width, int canvas_height) const;
   // Bytes of the whole pictures kept.
   size_t picture_bytes() const;
+  // Whether render() of this canvas is quick now: its whole picture is
+  // kept, or (a larger canvas) the index is built.
+  bool ready(int canvas_width, int canvas_height) const;
+  // Fills `out` with the crop `view` of the kept whole picture nearest in
+  // scale to the canvas, scaled to it (false when none is kept). Cost:
+  // O(view pixels).
+  bool stand_in(int canvas_width, int canvas_height, cv::Rect view, cv::Mat& out) const;
+  static bool kept_whole(int canvas_width, int canvas_height) {
+    return int64_t(canvas_width) * canvas_height * 3 <= kMaxPictureBytes;
+  }
 
   // render() without the kept pictures: always through the index (for
   // tests and benchmarks).
@@ -84,9 +99,7 @@ class RouteView {
       return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
     }
   };
-  static bool kept_whole(int canvas_width, int canvas_height) {
-    return int64_t(canvas_width) * canvas_height * 3 <= kMaxPictureBytes;
-  }
+  void index_paths() const;
   // The whole picture of a small canvas, drawn by the first thread that
   // needs it while the others wait.
   std::shared_ptr<const cv::Mat> picture(int canvas_width, int canvas_height) const;
@@ -94,11 +107,14 @@ class RouteView {
   void blocks_meeting(const Box& area, std::vector<uint32_t>& found) const;
 
   const Route& route_;
+  // The index, made once (index_paths) by the first thread that needs it.
+  mutable std::once_flag index_once_;
+  mutable std::atomic<bool> index_built_{false};
   // Per route id, the number of segments of the routes before it, and the
   // total after the last: block b holds segments [64 b, 64 b + 64) of all
   // routes one after another, so short routes share blocks.
-  std::vector<uint64_t> first_segment_;
-  std::vector<std::vector<Box>> levels_;  // levels_[0]: the blocks
+  mutable std::vector<uint64_t> first_segment_;
+  mutable std::vector<std::vector<Box>> levels_;  // levels_[0]: the blocks
 
   mutable std::mutex pictures_mutex_;
   mutable std::condition_variable pictures_drawn_;

@@ -107,6 +107,41 @@ TEST(RouteViewTest, ViewsOfHandMadeRoutesAreExact) {
   }
 }
 
+double mean_difference(const cv::Mat& a, const cv::Mat& b) { return cv::norm(a, b, cv::NORM_L1) / double(a.total()); }
+
+// What is ready to render at once, and the stand-ins for the rest: the
+// nearest whole picture drawn, cropped and scaled to the view.
+TEST(RouteViewTest, StandInsComeFromTheDrawnPictures) {
+  auto r = solved(get_rule_based_algo(), 12, 9);
+  RouteView view(*r, false);
+  const cv::Size whole(650, 500), twice(1300, 1000), large(8000, 6000);  // large: beyond the kept pictures
+  ASSERT_FALSE(RouteView::kept_whole(large.width, large.height));
+  const cv::Rect crop(100, 60, 300, 200);
+  cv::Mat stand_in, exact;
+  EXPECT_FALSE(view.ready(whole.width, whole.height));
+  EXPECT_FALSE(view.ready(large.width, large.height));
+  EXPECT_FALSE(view.stand_in(twice.width, twice.height, crop, stand_in));  // nothing drawn yet
+
+  view.draw_picture(whole.width, whole.height);
+  EXPECT_TRUE(view.ready(whole.width, whole.height));
+  EXPECT_FALSE(view.ready(twice.width, twice.height));
+  EXPECT_FALSE(view.ready(large.width, large.height));
+  // At the drawn picture's own scale the stand-in is its exact crop.
+  ASSERT_TRUE(view.stand_in(whole.width, whole.height, crop, stand_in));
+  view.render(whole.width, whole.height, crop, exact);
+  EXPECT_EQ(differing_pixels(stand_in, exact), 0);
+  // At twice the scale it shows the same place, not a neighbouring one.
+  ASSERT_TRUE(view.stand_in(twice.width, twice.height, crop, stand_in));
+  ASSERT_EQ(stand_in.size(), crop.size());
+  view.render_by_index(twice.width, twice.height, crop, exact);
+  cv::Mat beside;
+  view.render_by_index(twice.width, twice.height, crop + cv::Point(24, 24), beside);
+  EXPECT_LT(mean_difference(stand_in, exact), 0.5 * mean_difference(stand_in, beside));
+
+  view.build_index();
+  EXPECT_TRUE(view.ready(large.width, large.height));
+}
+
 TEST(RouteViewTest, TheIndexIsSmallBesideTheRoutes) {
   auto r = solved(get_rule_based_algo(), 40, 40);
   size_t route_bytes = r->paths.capacity() * sizeof(Path);

@@ -65,16 +65,26 @@ bool ZoomView::wheel(int angle_delta, cv::Point pointer) {
   return zoom_to(std::clamp(level_ + notches, 0, max_level_), pointer);
 }
 
-// The grid point under the pointer stays under it, to the whole pixel.
+// The grid point under the pointer stays under it, to the whole pixel: the
+// point at the centre of the pointer's pixel (taking the pixel's corner
+// would move the picture by half a pixel of the level the zoom started at,
+// doubled at every level). It is the point the last zoom kept there while
+// it still lies under the pointer within a pixel: recomputed from each
+// rounded offset, the error would double from level to level.
 bool ZoomView::zoom_to(int level, cv::Point pointer) {
   if (level == level_) return false;
-  const cv::Point picture = offset_ + pointer;
-  const double gx = Axis(canvas_.width, grid_x_).to_grid(picture.x);
-  const double gy = Axis(canvas_.height, grid_y_).to_grid(picture.y);
+  const Axis x(canvas_.width, grid_x_), y(canvas_.height, grid_y_);
+  const cv::Point2d centre(offset_.x + pointer.x + 0.5, offset_.y + pointer.y + 0.5);
+  if (!anchored_ || pointer != anchor_pointer_ || std::abs(x.to_pixel(anchor_grid_.x) - centre.x) > 1.0 ||
+      std::abs(y.to_pixel(anchor_grid_.y) - centre.y) > 1.0) {
+    anchor_grid_ = cv::Point2d(x.to_grid(centre.x), y.to_grid(centre.y));
+    anchor_pointer_ = pointer;
+    anchored_ = true;
+  }
   level_ = level;
   canvas_ = canvas_at(level);
-  const double px = Axis(canvas_.width, grid_x_).to_pixel(gx);
-  const double py = Axis(canvas_.height, grid_y_).to_pixel(gy);
+  const double px = Axis(canvas_.width, grid_x_).to_pixel(anchor_grid_.x) - 0.5;
+  const double py = Axis(canvas_.height, grid_y_).to_pixel(anchor_grid_.y) - 0.5;
   offset_ = clamped(cv::Point(int(std::lround(px - pointer.x)), int(std::lround(py - pointer.y))));
   return true;
 }
@@ -88,11 +98,13 @@ bool ZoomView::drag(cv::Point pointer) {
   const cv::Point moved = clamped(press_offset_ - (pointer - press_pointer_));
   if (moved == offset_) return false;
   offset_ = moved;
+  anchored_ = false;
   return true;
 }
 
 bool ZoomView::reset() {
   pending_delta_ = 0;
+  anchored_ = false;
   if (level_ == 0 && offset_ == cv::Point(0, 0)) return false;
   level_ = 0;
   canvas_ = window_;
@@ -104,6 +116,7 @@ void ZoomView::set_grid(int grid_x, int grid_y) {
   if (grid_x == grid_x_ && grid_y == grid_y_) return;
   grid_x_ = grid_x;
   grid_y_ = grid_y;
+  anchored_ = false;
   max_level_ = most_level();
   if (level_ > max_level_) {
     level_ = max_level_;

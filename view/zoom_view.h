@@ -4,6 +4,10 @@
 // the window's size rule gives for 2^k times the window size; level 0 is the
 // whole picture. The crop's offset is in whole pixels.
 //
+// Notches at one pointer keep the grid point first under it under it at
+// every level, to half a pixel of that level (not to half a pixel of each
+// notch's rounding, which would double from level to level and add up).
+//
 // Invariants: 0 <= level() <= max_level(); the view lies inside the canvas
 // of the current level wherever the canvas is at least the window's size
 // (offset 0 on a side where it is not). Every operation is O(1) plus the
@@ -33,6 +37,8 @@ class ZoomView {
   int max_level() const { return max_level_; }
   cv::Size window() const { return window_; }
   cv::Size canvas() const { return canvas_; }
+  // The canvas of a level (0 ... max_level()).
+  cv::Size canvas_at(int level) const;
   cv::Point offset() const { return offset_; }
   // The crop of the current canvas the window shows (clipped to the canvas).
   cv::Rect view() const;
@@ -51,7 +57,6 @@ class ZoomView {
   void set_grid(int grid_x, int grid_y);
 
  private:
-  cv::Size canvas_at(int level) const;
   int most_level() const;
   bool zoom_to(int level, cv::Point pointer);
   cv::Point clamped(cv::Point offset) const;
@@ -67,4 +72,9 @@ class ZoomView {
   cv::Point offset_;
   int pending_delta_ = 0;
   cv::Point press_pointer_, press_offset_;
+  // The grid point the last zoom kept under the pointer `anchor_pointer_`;
+  // valid while it still lies there to a pixel.
+  bool anchored_ = false;
+  cv::Point anchor_pointer_;
+  cv::Point2d anchor_grid_;
 };
