@@ -146,8 +146,8 @@ void WindowDisplay::final(const Route& route) {
       window.set_draw(pictures.draw());
       window.set_stand_in(pictures.stand_in());
       window.zoom().set_grid(route.grid_x, route.grid_y);
-      window.redraw();
       pictures.draw_ahead(window.waker());
+      window.redraw();  // at the step window's zoom: a stand-in while its level is drawn
       window.wait(0);
       steps_.reset();
     } else {
