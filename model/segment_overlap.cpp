@@ -114,8 +114,13 @@ struct BandPlan {
   std::vector<int64_t> columns;   // per column: column runs there
   std::vector<int64_t> entering;  // per column: row runs covering it that started left of it
   std::vector<std::pair<int64_t, int64_t>> bands;  // [first column, end)
+  // Per route: its first and last column. A band pass reads only the
+  // routes that reach it: a route escaping along a column stays in a few
+  // bands, and half the routes do.
+  std::vector<std::pair<int32_t, int32_t>> extent;
 
-  BandPlan(const OverlapRoutes& routes, const SweptGrid& g, int threads, int64_t band_runs) {
+  BandPlan(const OverlapRoutes& routes, const SweptGrid& g, int threads, int64_t band_runs)
+      : extent(routes.walkable->size(), {INT32_MAX, -1}) {
     const size_t gx = size_t(g.grid_x);
     using Table = std::vector<int64_t>;
     std::vector<Table> rows_of(size_t(threads), Table(gx + 1)), columns_of = rows_of, spans_of = rows_of;
@@ -123,6 +128,7 @@ struct BandPlan {
       Table& rows_here = rows_of[size_t(t)];
       Table& columns_here = columns_of[size_t(t)];
       Table& spans = spans_of[size_t(t)];
+      int64_t first = INT32_MAX, last = -1;
       for_each_run(
           routes, k, buffer, g.across,
           [&](int64_t, int64_t xa, int64_t xb, int64_t) {
@@ -132,8 +138,15 @@ struct BandPlan {
               ++spans[size_t(lo + 1)];
               --spans[size_t(hi + 1)];
             }
+            first = std::min(first, lo);
+            last = std::max(last, hi);
           },
-          [&](int64_t x, int64_t, int64_t, int64_t) { ++columns_here[size_t(x)]; });
+          [&](int64_t x, int64_t, int64_t, int64_t) {
+            ++columns_here[size_t(x)];
+            first = std::min(first, x);
+            last = std::max(last, x);
+          });
+      extent[k] = {int32_t(first), int32_t(last)};
     });
     rows = std::move(rows_of[0]);
     columns = std::move(columns_of[0]);
@@ -154,6 +167,7 @@ struct BandPlan {
   }
 
   int64_t filed_at(int64_t x) const { return rows[size_t(x)] + columns[size_t(x)]; }
+  bool reaches(size_t k, int64_t x0, int64_t x1) const { return extent[k].second >= x0 && extent[k].first < x1; }
 };
 
 // One thread's sweep of bands, its storage kept from band to band.
@@ -185,7 +199,7 @@ class BandSweep {
     events_ = room(events_, events_room_, at);
     const std::vector<bool>& walkable = *routes_.walkable;
     for (size_t k = 0; k < walkable.size(); ++k) {
-      if (!walkable[k]) continue;
+      if (!walkable[k] || !plan_.reaches(k, x0, x1)) continue;
       for_each_run(
           routes_, k, buffer_, g_.across,
           [&](int64_t y, int64_t xa, int64_t xb, int64_t) {

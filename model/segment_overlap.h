@@ -16,9 +16,11 @@
 // range, and column runs of one column are compared sorted by their start.
 //
 // Memory stays bounded by sweeping bands of columns: a counting pass over
-// the routes sizes the bands, then each band is a pass that files every run
-// under its first column in the band (a counting sort: no comparison sort),
-// and is swept. Bands are taken by usable threads side by side.
+// the routes sizes the bands (and notes each route's first and last
+// column), then each band is a pass over the routes reaching it that files
+// every run under its first column in the band (a counting sort: no
+// comparison sort), and is swept. Bands are taken by usable threads side
+// by side.
 //
 // When points are shared, a second pass over the routes lists every visit
 // of them (route, walk position) and names, per route, its first point
@@ -27,7 +29,8 @@
 //
 // Invariants: runs are disjoint within a route and cover each of its points
 // exactly once; a point is shared iff two runs cover it.
-// Cost: O(S + B * S + C) time for S runs, B bands and C columns, plus the
+// Cost: O(S + B * S + C) time for S runs, B bands and C columns (a route
+// is read only by the bands its columns reach), plus the
 // bitset words a column run spans (its length / 64 + 2); about 8 bytes per
 // run of a band and 13 bytes per row or column; the second pass adds
 // O(S log P + V log V) for P shared points visited V times, and 24 bytes
