@@ -133,7 +133,7 @@ void StepPicture::replace_route(size_t id, const Path& now) {
   // pixel (draw_added); any other change redraws the tiles it reaches.
   // Its tiles learn of it only when a redraw of tiles needs them (never,
   // while routes are only added).
-  const bool addition = last_.paths[id].size() < 2 && now.size() >= 2 && drawn_ids(last_) < kMaxIds;
+  const bool addition = last_.paths[id].size() < 2 && now.size() >= 2 && drawn_ids(last_) <= coded_routes_;
   points_ += now.size() - last_.paths[id].size();
   if (addition) {
     last_.paths[id] = now;
@@ -392,8 +392,13 @@ void StepPicture::remove_route(int64_t id) {
 void StepPicture::redraw_marked() {
   if (marked_list_.empty()) return;
   list_in_tiles();
+  // Routes are drawn as codes, whose colours follow; past the codes' 24
+  // bits (no route is then laid over the picture), in their colours.
+  const bool coded = drawn_ids(last_) <= coded_routes_;
+  std::vector<cv::Mat>& drawn_into = coded ? tile_ids_ : tile_pixels_;
   for (int t : marked_list_) {
     tile_ids_[size_t(t)].setTo(cv::Scalar::all(0));
+    if (!coded) tile_pixels_[size_t(t)].setTo(kWhite);
     note_changed(t);
   }
   const cv::Size canvas(canvas_width_, canvas_height_);
@@ -418,13 +423,12 @@ void StepPicture::redraw_marked() {
         near.push_back(p);
       }
     std::sort(near.begin(), near.end());
-    // Each route's code (id + 1) is drawn into the id plane; the colours
-    // follow from it below.
     for (const Piece& piece : near) {
       if (piece.id >= ids || !has_route(last_, piece.id)) continue;
       const Path& path = last_.paths[size_t(piece.id)];
       const uint32_t code = uint32_t(piece.id) + 1;
-      const cv::Scalar colour(code & 0xff, (code >> 8) & 0xff, (code >> 16) & 0xff);
+      const cv::Scalar colour = coded ? cv::Scalar(code & 0xff, (code >> 8) & 0xff, (code >> 16) & 0xff)
+                                      : route_colour(last_, path);
       const size_t c = size_t(piece.chunk);
       for_each_drawn_segment(path, c * kChunk, std::min((c + 1) * kChunk, path.size() - 1),
                              [&](cv::Point from, cv::Point to) {
@@ -433,7 +437,7 @@ void StepPicture::redraw_marked() {
                                  for (int tx = t.x0; tx <= t.x1; ++tx) {
                                    const int tile = ty * tiles_x_ + tx;
                                    if (!marked_[size_t(tile)]) continue;
-                                   CropPainter painter(canvas, tile_crop(tile), tile_ids_[size_t(tile)]);
+                                   CropPainter painter(canvas, tile_crop(tile), drawn_into[size_t(tile)]);
                                    painter.set_colour(colour);
                                    painter.line(from, to, thickness);
                                  }
@@ -441,7 +445,7 @@ void StepPicture::redraw_marked() {
     }
   }
   for (int t : marked_list_) {
-    colour_tile(t);
+    if (coded) colour_tile(t);
     if (!drawn) continue;
     CropPainter painter(canvas, tile_crop(t), tile_pixels_[size_t(t)]);
     draw_node_layers(last_, scale_, painter);

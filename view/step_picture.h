@@ -1,32 +1,48 @@
 // The picture of the step display: keeps the last step's paths and its
-// shown view, and on each new step redraws only the area the changed routes
-// cover (old and new pixels both), so that the result equals a full
-// drawing of the new step.
+// shown view, and on each new step redraws only what the changed routes
+// touch, so that the result equals a full drawing of the new step.
 //
-// The view is cut into tiles of kTile x kTile pixels, and each tile keeps
-// the list of route chunks (kChunk segments of one route) that reach it. A step finds the changed routes (length
-// first, then their points), marks the tiles that their old and new
-// segments and their node squares reach, whitens those tiles and draws into
-// them, clipped to each tile through CropPainter, the segments of the
-// route chunks listed in them (in node-id order) that reach a marked tile,
-// then the node squares and border dots. A tile lists chunks, not whole
-// routes, so that the parts of a long route far from the marked tiles are
-// passed over; a segment on the very pixels of the one before it is
+// Beside the picture it keeps, per pixel, the code (node id + 1) of the
+// last route drawn there: the route the pixel shows unless a node square or
+// border dot lies over it (their colours differ from the routes' and
+// white, so the pixel's colour tells). Routes are drawn in node-id order,
+// so a pixel shows the route of the highest code that covers it.
+//
+// A route added where there was none (every change of the rule solver, the
+// new route of an augmenting path) is laid over the picture: its segments
+// are drawn onto a stencil, and each stencil pixel takes the route's code
+// and colour where no higher code lies (and its colour unless a node layer
+// lies over it); its node square, which nothing but node layers covers, is
+// redrawn over its own box. Cost: the route's pixels.
+//
+// Any other change (a route moved or removed) redraws tiles: the view is
+// cut into tiles of kTile x kTile pixels, each listing the route chunks
+// (kChunk segments of one route) that reach it. The tiles the old and new
+// segments and the node square reach are cleared and the listed chunks
+// reaching them drawn again, clipped to each tile through CropPainter, in
+// node-id order, as codes; their colours follow from the codes, then the
+// node squares and border dots are drawn over. A tile lists chunks, not
+// whole routes, so that the parts of a long route far from the marked tiles
+// are passed over; a segment on the very pixels of the one before it is
 // skipped (it would set the same pixels to the same colour).
 //
 // Finding the changed routes: the solver's list (Route::step_changes) when
-// it has one for this step and the picture saw the step before; else point by point (a memcmp per route) for
-// solutions of up to kComparedPoints points; beyond, by route: a route
-// whose point block (the address of its points) and length are unchanged
-// since the last step is taken as unchanged, without reading its points (the solvers never rewrite a route's inside in
-// place: the rule solver fills each stage's routes once, the flow solvers
-// rebuild every route into new blocks), others point by point.
+// it has one for this step and the picture saw the step before; else point
+// by point (a memcmp per route) for solutions of up to kComparedPoints
+// points; beyond, by route: a route whose point block (the address of its
+// points) and length are unchanged since the last step is taken as
+// unchanged, without reading its points (the solvers never rewrite a
+// route's inside in place: the rule solver fills each stage's routes once,
+// the flow solvers rebuild changed routes into new blocks), others point by
+// point.
 //
-// Cost per step: the routes listed or compared (see above), plus the tiles of the
-// changed routes, plus the segments of the chunks listed in marked tiles
-// and the pixels of those tiles.
+// Cost per step: the routes listed or compared (see above), plus the
+// pixels of the added routes, plus, for other changes, the tiles they
+// reach, the segments of the chunks listed there and the tiles' pixels.
+// Memory: three view-sized pictures (picture, codes, stencil).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +54,10 @@
 class StepPicture {
  public:
   // `compared_points`: the largest solution compared point by point.
-  explicit StepPicture(size_t compared_points = kComparedPoints) : compared_points_(compared_points) {}
+  // `coded_routes`: the most routes drawn through codes (at most
+  // kMaxIds); beyond, every change redraws tiles.
+  explicit StepPicture(size_t compared_points = kComparedPoints, int64_t coded_routes = kMaxIds)
+      : compared_points_(compared_points), coded_routes_(std::min(coded_routes, kMaxIds)) {}
   // The view the window shows: the canvas size of the current zoom level
   // and the crop rectangle. Redraws the whole view.
   void set_view(int canvas_width, int canvas_height, cv::Rect view);
@@ -55,6 +74,7 @@ class StepPicture {
   // By default, solutions of more points are compared by route: point
   // block and length (see above).
   static constexpr size_t kComparedPoints = size_t(1) << 19;
+  static constexpr int64_t kMaxIds = (int64_t(1) << 24) - 1;  // codes fit in 24 bits
 
  private:
   struct PixelBox {
@@ -108,7 +128,7 @@ class StepPicture {
   std::vector<uint8_t> side_;      // per route: drawn in the side-route colour
   std::vector<uint8_t> changed_;   // per tile: changed by this step
   std::vector<int> changed_list_;
-  static constexpr int64_t kMaxIds = (int64_t(1) << 24) - 1;  // codes fit in 24 bits
+  int64_t coded_routes_;
 
   // The last step: counts, grid and paths as the route had them.
   class Copy : public Route {

@@ -18,6 +18,9 @@ struct Display {
   // How the picture learns what changed: the solver's list, else by
   // comparing points, or (solutions past the picture's limit) blocks.
   enum Changes { kListed, kCompared, kByBlock } changes = kListed;
+  // Routes drawn through codes (added ones laid over the picture), or
+  // every change by redrawing tiles, as past the codes' range.
+  bool coded = true;
 };
 
 // Solves with a step callback that updates one step picture per display
@@ -25,7 +28,8 @@ struct Display {
 // first display zooms in at the third step.
 int check_steps(std::shared_ptr<Route> solver, int n, int m, const std::vector<Display>& displays) {
   std::vector<StepPicture> pictures;
-  for (const Display& d : displays) pictures.emplace_back(d.changes == Display::kByBlock ? 0 : size_t(1) << 30);
+  for (const Display& d : displays)
+    pictures.emplace_back(d.changes == Display::kByBlock ? 0 : size_t(1) << 30, d.coded ? StepPicture::kMaxIds : 0);
   for (size_t d = 0; d < displays.size(); ++d)
     pictures[d].set_view(displays[d].canvas.width, displays[d].canvas.height, displays[d].view);
   // The displays that compare see the routes without the solver's list:
@@ -82,7 +86,8 @@ TEST(StepPictureTest, RuleStagesEqualFullDrawings) {
                          {{650, 520}, {0, 0, 650, 520}},
                          {{4000, 3200}, {3000, 2500, 650, 600}},
                          {{650, 520}, {0, 0, 650, 520}, Display::kCompared},
-                         {{4000, 3200}, {3000, 2500, 650, 600}, Display::kByBlock}}),
+                         {{4000, 3200}, {3000, 2500, 650, 600}, Display::kByBlock},
+                         {{650, 520}, {0, 0, 650, 520}, Display::kListed, false}}),
             3);
 }
 
@@ -92,7 +97,8 @@ TEST(StepPictureTest, FlowAugmentationsThatRerouteEqualFullDrawings) {
                          {{650, 542}, {0, 0, 650, 542}},
                          {{2000, 1700}, {1500, 0, 500, 400}},
                          {{650, 542}, {0, 0, 650, 542}, Display::kCompared},
-                         {{2000, 1700}, {1500, 0, 500, 400}, Display::kByBlock}}),
+                         {{2000, 1700}, {1500, 0, 500, 400}, Display::kByBlock},
+                         {{2000, 1700}, {1500, 0, 500, 400}, Display::kListed, false}}),
             10);
 }
 
