@@ -58,6 +58,8 @@ class CliTest : public testing::Test {
     write("letters.txt", "(2,2),(2,zz)\n" + rest);
     write("third_number.txt", "(2,2),(2,0,7)\n" + rest);
     write("half.txt", "(2,2),(2.5,0)\n" + rest);
+    write("missing_route.txt", "(2,2),(2,0)\n(4,2),(6,2)\n(4,4),(5,4),(5,6)\n");
+    write("extra_route.txt", "(2,2),(2,0)\n(2,4),(0,4)\n(4,2),(6,2)\n(4,4),(5,4),(5,6)\n(4,4),(6,4)\n");
     write("extreme.txt", "(2,2),(2,-2147483647),(2,0)\n" + rest);
     write("not_its_pin.txt", "(2,2),(2,0)\n(2,4),(0,4)\n(4,3),(6,3)\n(4,4),(5,4),(5,6)\n");
     std::string thirteen;
@@ -199,6 +201,12 @@ const Row kRows[] = {
     {"-x 2 -i third_number.txt --no-window", 2, "\n",
      "path list file \"third_number.txt\" line 1: route 1: group 2 \"(2,0,7)\" is not (x,y) with two whole "
      "numbers\n"},
+    // A route left out or one too many: named with its place in the file.
+    {"-i missing_route.txt --no-window", 2, "\n",
+     "path list file \"missing_route.txt\" lacks the route of the pin at (2,4), route 2 of the 2x2 array, which "
+     "would stand before line 2\n"},
+    {"-i extra_route.txt --no-window", 3, "11\n\n",
+     "the file holds 5 routes for the 4 pins of the 2x2 array: route 5 (line 5) has no pin\n"},
     {"-x 2 -i half.txt -p r.txt --no-window", 2, "\n",
      "path list file \"half.txt\" line 1: route 1: group 2 \"(2.5,0)\" is not (x,y) with two whole numbers\n"},
     {"-x 2 -i extreme.txt -o e.png -p r.txt --no-window", 3, "9\n\n",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <fstream>
 #include <numeric>
 #include <iostream>
@@ -109,7 +110,38 @@ void RouteInputAdapterImpl::counts_of_starts(int64_t interval, int64_t& nx, int6
   ny = int64_t(column);
 }
 
+void RouteInputAdapterImpl::refuse_missing_route() const {
+  int64_t k = 0, sx = 0, sy = 0;
+  for (const Path& p : paths) {
+    if (p.empty()) return;
+    k = std::gcd(k, std::gcd(int64_t(p.front().x), int64_t(p.front().y)));
+    sx = std::max<int64_t>(sx, p.front().x);
+    sy = std::max<int64_t>(sy, p.front().y);
+  }
+  if (paths.size() < 2 || k <= 0) return;
+  const int64_t nx = expected_x_ > 0 ? expected_x_ : sx / k, ny = expected_y_ > 0 ? expected_y_ : sy / k;
+  if (nx * ny != int64_t(paths.size()) + 1) return;
+  // The routes start at the pins in id order, one pin skipped.
+  size_t r = 0, gap = SIZE_MAX;
+  for (int64_t id = 0; id < nx * ny; ++id) {
+    const Vertex pin(int32_t(k * (id / ny + 1)), int32_t(k * (id % ny + 1)));
+    if (r < paths.size() && paths[r].front().x == pin.x && paths[r].front().y == pin.y) {
+      ++r;
+      continue;
+    }
+    if (gap != SIZE_MAX) return;
+    gap = size_t(id);
+  }
+  if (gap == SIZE_MAX || r != paths.size()) return;
+  const std::string where = gap < paths.size() ? "before " + place_text(loaded_.places[gap])
+                                               : "after " + place_text(loaded_.places.back());
+  refuse(" lacks the route of the pin at (" + std::to_string(k * (int64_t(gap) / ny + 1)) + "," +
+         std::to_string(k * (int64_t(gap) % ny + 1)) + "), route " + std::to_string(gap + 1) + " of the " +
+         array_text(nx, ny) + " array, which would stand " + where);
+}
+
 void RouteInputAdapterImpl::size_array() {
+  refuse_missing_route();
   // The largest end point in each direction lies on the last column and row
   // of the grid in a full solution.
   int max_x = 0, max_y = 0;

@@ -50,6 +50,10 @@ class RouteInputAdapterImpl : public Route {
   // "path list file \"NAME\"" or "route file \"NAME\"".
   std::string file_text() const;
   void size_array();
+  // When the routes start at the pins of an array with exactly one pin
+  // left out, refuses naming that pin and the line where its route would
+  // stand.
+  void refuse_missing_route() const;
   // Whether there is a route per pin of an nx by ny array at interval k,
   // each starting at its pin.
   bool starts_fit(int64_t nx, int64_t ny, int64_t k) const;

@@ -98,7 +98,12 @@ TEST(InputAdapterTest, RefusesFilesItCannotUse) {
       {"(2,2),(2,0)\n(2,4),(0,4\n", "\" line 2: route 2 is not a list of (x,y) groups"},
       {"(2,2),(2,0)\n(2,2),(0,2)\n", "line 1 and line 2: the first two routes give no positive node interval"},
       {"(2,4),(2,0)\n(2,2),(0,2)\n", "no positive node interval"},
-      {"(2,2),(2,0)\n(2,4),(2,6)\n(4,2),(6,2)\n", "holds 3 routes, fewer than the 2x2 nodes"},
+      {"(2,2),(2,0)\n(2,4),(2,6)\n(4,2),(6,2)\n", "lacks the route of the pin at (4,4)"},
+      // One pin left out: it is named, with the place of its route.
+      {"(2,2),(2,0)\n(2,4),(0,4)\n(4,2),(6,2)\n",
+       "lacks the route of the pin at (4,4), route 4 of the 2x2 array, which would stand after line 3"},
+      {"(2,2),(2,0)\n(4,2),(6,2)\n(4,4),(5,4),(5,6)\n",
+       "lacks the route of the pin at (2,4), route 2 of the 2x2 array, which would stand before line 2"},
       {"(2,2),(2,0)\n(3,4),(1,1)\n", "give no node array"},
       {"(2,2),(2147483647,0)\n(2,4),(0,4)\n", "coordinates too large"},
   };
@@ -151,7 +156,9 @@ TEST(InputAdapterTest, CommandLineCountsWhenTheEndPointsGuessShort) {
       {"(2,2),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2, 2, 2, 2, 7, 7, ""},
       // A derived count of 0 whose starts fit no pins of the command line's
       // array is drawn as it is, and the check tells why it is no solution.
-      {"(2,2),(2,0) (2,4),(2,3)", 2, 2, 0, 0, 3, 4, "the file holds 2 routes for the 0 pins of the 0x0 array\n"},
+      {"(2,2),(2,0) (2,4),(2,3)", 2, 2, 0, 0, 3, 4,
+       "the file holds 2 routes for the 0 pins of the 0x0 array: route 1 (line 1, 1st route on the line) and those "
+       "after it have no pin\n"},
       // Doubling back is caught on the points as given: merged, the route
       // would be (2,2),(2,0) and sound.
       {"(2,2),(2,5),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2, 2, 2, 2, 7, 7,
@@ -181,7 +188,10 @@ TEST(InputAdapterTest, RefusesCommandLineCountsTheRoutesDoNotFit) {
        "holds the routes of a 2x2 array at interval 2, not of the 3x3 array the command line names"},
       {"(2,2),(2,0) (2,4),(0,4) (4,2),(6,2) (4,4),(5,4),(5,6)", 2147483647, 1,
        "not of the 2147483647x1 array"},
-      {"(1,1),(0,1) (1,2),(0,2) (1,3),(0,3)", 1, 4, "give no node array"},
+      {"(1,1),(0,1) (1,2),(0,2) (1,3),(0,3)", 1, 4,
+       "lacks the route of the pin at (1,4), route 4 of the 1x4 array, which would stand after line 1, 3rd route on the "
+       "line"},
+      {"(1,1),(0,1) (1,2),(0,2) (1,3),(0,3)", 1, 5, "give no node array"},
   };
   for (const Case& c : cases) {
     TempFile f(c.text);

@@ -257,10 +257,16 @@ std::string check_solution(const Route& geometry, const CheckedRoutes& routes, i
                            ProblemReport& report, OverlapMethod method, int threads) {
   const PinGrid g(geometry);
   const size_t pins = size_t(g.pins());
-  if (routes.count != pins)
+  if (routes.count != pins) {
+    // Routes past the pins are named by their place in the file.
+    std::string extra;
+    if (routes.count > pins && routes.place)
+      extra = ": " + route_name(pins) + " (" + routes.place(pins) + ")" +
+              (routes.count > pins + 1 ? " and those after it have" : " has") + " no pin";
     report.add("the file holds " + std::to_string(routes.count) + " routes for the " +
                std::to_string(pins) + " pins of the " + std::to_string(geometry.node_x) + "x" +
-               std::to_string(geometry.node_y) + " array");
+               std::to_string(geometry.node_y) + " array" + extra);
+  }
   const size_t checked = std::min(routes.count, pins);
   std::vector<bool> walkable(checked);
   // Steps inside the grid are below 2^31, so the sums stay far from
