@@ -11,7 +11,7 @@ struct Fit {
   double a, b;
 };
 const Fit kFlowFit = {1.33e-8, 3.03};
-const Fit kDecircleFit = {9.0e-7, 2.01};
+const Fit kDecircleFit = {5.05e-10, 3.03};
 
 }  // namespace
 

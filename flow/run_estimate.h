@@ -5,11 +5,11 @@
 // the logarithms of measured solves of square arrays (the README's table):
 // `flow` (successive shortest paths) at 20, 25, 30, 35, 40 and 50 pins a
 // side gives t = 1.33e-8 * pins^3.03 (within 20 % of each but 30 x 30);
-// `decircle` (Dinic) at 20, 30, 40 and 50 a side gives t = 9.0e-7 *
-// pins^2.01. Each later path of a minimum-cost flow is longer and searched
-// over a fuller network, hence about the cube; Dinic needs few phases, each
-// a pass over the network. On a machine shared with other work the
-// wall-clock time is longer.
+// `decircle` (Dinic) at 30, 40, 50 and 70 a side (0.5, 2.5, 7.7 and 92 s)
+// gives t = 5.05e-10 * pins^3.03 (within 30 %). Both grow with about the
+// cube of the pins: each later path is longer and searched over a fuller
+// network. On a machine shared with other work the wall-clock time is
+// longer.
 #pragma once
 
 #include <cstdint>

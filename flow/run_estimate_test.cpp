@@ -12,7 +12,7 @@ TEST(RunEstimate, FollowsTheMeasuredSolves) {
     bool decircle;
     double seconds;
   } measured[] = {{20, false, 1.2}, {30, false, 9.7}, {40, false, 68}, {50, false, 281},
-                  {40, true, 2.5},  {50, true, 7.7}};
+                  {40, true, 2.5},  {50, true, 7.7},  {70, true, 92}};
   for (const auto& m : measured) {
     const double e = expected_flow_seconds(int64_t(m.side) * m.side, m.decircle);
     EXPECT_GT(e, m.seconds / 2) << m.side;
