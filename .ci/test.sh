@@ -24,7 +24,8 @@ ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 1200 -LE long
 CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_TSAN=ON
 cmake --build build-tsan -j2 --target rule_test rule_side_by_side_test model_test
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j2 --timeout 1200 -L 'rule|threads' -LE long
-# The route file formatted while its last buffer is written on a thread of its own.
-TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*'
+# The route file formatted while its last buffer is written on a thread of its own,
+# and the shared-point check's bands taken by two threads.
+TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*:SegmentOverlap*'
 
 bash .ci/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"
