@@ -123,7 +123,7 @@ int RouteNetworkFlowImpl::max_flow(int s, int t, const StepCallback& step) {
   ProgressLine progress;
   const int64_t pins = int64_t(node_x) * node_y;
   TimeLeft left(pins);
-  left.expect(expected_flow_seconds(pins, true));
+  left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, true));
   for (int phase = 1; label(s, t); ++phase) {
     cur.assign(slot_begin.begin(), slot_begin.end() - 1);
     total += augment(t, s, INT_MAX);

@@ -101,7 +101,7 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
   ProgressLine progress;
   const int64_t pins = int64_t(node_x) * node_y;
   TimeLeft left(pins);
-  left.expect(expected_flow_seconds(pins, false));
+  left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, false));
   while (spfa(s, t, false)) {
     int d = INT_MAX;
     for (int v = t; v != s;) {

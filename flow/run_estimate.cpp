@@ -6,22 +6,23 @@
 
 namespace {
 
-// t = a * pins^b (seconds); see the header for the measurements.
+// t = a * (pins * grid points)^b (seconds); see the header for the measurements.
 struct Fit {
   double a, b;
 };
-const Fit kFlowFit = {1.33e-8, 3.03};
-const Fit kDecircleFit = {5.05e-10, 3.03};
+const Fit kFlowFit = {3.54e-8, 1.080};
+const Fit kDecircleFit = {4.63e-9, 1.018};
 
 }  // namespace
 
-double expected_flow_seconds(int64_t pins, bool decircle) {
+double expected_flow_seconds(int64_t pins, int64_t grid_points, bool decircle) {
   const Fit& fit = decircle ? kDecircleFit : kFlowFit;
-  return fit.a * std::pow(double(pins < 1 ? 1 : pins), fit.b);
+  const double work = double(pins < 1 ? 1 : pins) * double(grid_points < 1 ? 1 : grid_points);
+  return fit.a * std::pow(work, fit.b);
 }
 
-std::string long_run_line(int64_t pins, bool decircle) {
-  const double seconds = expected_flow_seconds(pins, decircle);
+std::string long_run_line(int64_t pins, int64_t grid_points, bool decircle) {
+  const double seconds = expected_flow_seconds(pins, grid_points, decircle);
   if (!(seconds > kAnnouncedSeconds)) return std::string();
   return std::string(decircle ? "decircle" : "network flow") + " backend: routing " +
          std::to_string(pins) + " pins is expected to take about " +

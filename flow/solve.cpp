@@ -26,7 +26,7 @@ void RouteNetworkFlowImpl::solve(StepCallback step) {
   // Said before the work (a large array can take hours), unless the model
   // is refused.
   check_model_fits();
-  const std::string announce = long_run_line(int64_t(node_x) * node_y, decircle_mode);
+  const std::string announce = long_run_line(int64_t(node_x) * node_y, int64_t(grid_x) * grid_y, decircle_mode);
   if (!announce.empty()) std::fputs(announce.c_str(), stderr);
   build_model(s, t);
   const char* computing = "Computing solution...";
