@@ -29,6 +29,27 @@ TEST(StepCostTest, EqualsTheRouteLengthBitForBitAcrossSteps) {
   EXPECT_EQ(cost.total(route), 0.0);
 }
 
+// Whole lengths keep an exact total that a 45° step suspends while it
+// stands; long routes test the total past what a float would hold.
+TEST(StepCostTest, WholeLengthsStayExactAsA45DegreeStepComesAndGoes) {
+  Steps route;
+  StepCost cost;
+  const int far = 1 << 30;
+  route.paths = {path_of({{0, 0}, {far, 0}, {far, far}}), path_of({{1, 1}, {1, 8}}), path_of({})};
+  for (int step = 0; step < 40; ++step) {
+    const size_t id = size_t(step % 3);
+    if (step % 7 == 3)
+      route.paths[id] = path_of({{0, 0}, {step, step}});  // a 45° step
+    else
+      route.paths[id] = path_of({{0, 0}, {0, far - step}, {step, far - step}});
+    route.step_changes.list_next();
+    route.step_changes.add(int(id));
+    EXPECT_EQ(cost.total(route), route.length()) << "step " << step;
+  }
+  route.paths.resize(1);
+  EXPECT_EQ(cost.total(route), route.length());
+}
+
 // A solver's list replaces the comparison only when it follows the step
 // this cost saw last; a list after a gap is not trusted.
 TEST(StepCostTest, TakesTheSolversListOnlyRightAfterTheStepItSaw) {

@@ -143,24 +143,6 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   bool side_by_side_fits(int64_t k);
   std::vector<int> routed_after_first_two() const;
 
-  // The working state a passing probe of the interval search leaves (the
-  // tables, the routes of the cross and of quadrants 0 and 1), set aside
-  // while later probes run: when the last probe fails, the final solve
-  // takes this one over instead of routing its first two quadrants again.
-  // Nothing of the frame is kept: the next quadrant's load rebuilds it.
-  struct ProbeState {
-    int interval = 0, stage_max = 0, mid_x = 0, mid_y = 0;
-    int quad_count[4] = {0, 0, 0, 0};
-    std::vector<std::vector<int>> node_stage, node_quad, node_path, node_done;
-    std::vector<int> unrouted_count[2];
-    std::vector<Path> work_paths;
-  };
-  // Swaps the working state with `kept` (both sides' storage is reused).
-  void swap_probe_state(ProbeState& kept);
-  std::unique_ptr<ProbeState> kept_probe_;
-  // The final solve took over a probe's state that later probes had set
-  // aside: it prints the first two quadrants' lines as a fresh solve does.
-  bool took_kept_probe_ = false;
   // After SideBySideOutOfMemory: frees the speculation's frames and this
   // one's, and routes on one thread from now on.
   void drop_side_by_side();

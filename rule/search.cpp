@@ -84,45 +84,16 @@ void RouteRuleBasedImpl::search_grid_size() {
       ok = check_d(mid);
     }
     std::fprintf(out_, ok ? " True\n" : " False\n");
-    if (ok) {
+    if (ok)
       hi = mid;
-      kept_probe_.reset();  // an older pass is of no use any more
-    } else {
+    else
       lo = mid + 1;
-    }
-    // The state of a pass is what the final solve at hi continues from; set
-    // it aside while the probes go on.
-    if (ok && lo < hi) {
-      kept_probe_ = std::make_unique<ProbeState>();
-      swap_probe_state(*kept_probe_);
-    }
-  }
-  if (kept_probe_) {
-    // The last probe failed: its state gives way to the pass at hi.
-    swap_probe_state(*kept_probe_);
-    kept_probe_.reset();
-    took_kept_probe_ = true;
   }
   refuse_if_too_large(hi);
   max_x = hi * (node_x + 1);
   max_y = hi * (node_y + 1);
   grid_x = max_x + 1;
   grid_y = max_y + 1;
-}
-
-void RouteRuleBasedImpl::swap_probe_state(ProbeState& kept) {
-  std::swap(interval, kept.interval);
-  std::swap(stage_max, kept.stage_max);
-  std::swap(mid_x, kept.mid_x);
-  std::swap(mid_y, kept.mid_y);
-  std::swap(quad_count, kept.quad_count);
-  node_stage.swap(kept.node_stage);
-  node_quad.swap(kept.node_quad);
-  node_path.swap(kept.node_path);
-  node_done.swap(kept.node_done);
-  unrouted_count[0].swap(kept.unrouted_count[0]);
-  unrouted_count[1].swap(kept.unrouted_count[1]);
-  work_paths.swap(kept.work_paths);
 }
 
 void RouteRuleBasedImpl::compute_batch(int first, int last) {

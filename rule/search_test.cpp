@@ -101,11 +101,11 @@ TEST(IntervalSearch, PrintsEveryProbeAndTakesTheSmallestPass) {
   }
 }
 
-// The solve that follows the search continues from the passing probe at the
-// interval found, also when later probes failed: its routes, stages and lines
-// are those of a solve routed afresh at that interval, on one thread and on
-// two. Each size here ends its search with a failing probe.
-TEST(IntervalSearch, SolveTakesOverTheLastPass) {
+// When the last probe failed, the solve that follows the search leaves that
+// probe's state and routes again at the interval found: its routes, stages
+// and lines are those of a solve at that interval alone, on one thread and
+// on two. Each size here ends its search with a failing probe.
+TEST(IntervalSearch, SolveAfterAFailingLastProbe) {
   const std::pair<int, int> sizes[] = {{601, 3}, {3, 601}, {650, 9}, {640, 64}};
   for (const auto& [n, m] : sizes)
     for (int threads : {1, 2}) {

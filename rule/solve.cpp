@@ -32,11 +32,6 @@ bool RouteRuleBasedImpl::getans() {
     quadrants_done(2);
   } else {
     if (progress_) progress_->plan(quad_count, routed_nodes(true));
-    if (took_kept_probe_) {
-      // A fresh solve would print these two before going on.
-      quadrants_done(1);
-      quadrants_done(2);
-    }
   }
   return finish_quadrants(nullptr);
 }

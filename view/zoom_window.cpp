@@ -1,6 +1,7 @@
 #include "view/zoom_window.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -261,6 +262,10 @@ struct ZoomWindow::Impl {
   End wait(int delay_ms) {
     if (closed) return End::kClosed;
     finished = false;
+    // A step's wait of 1 ms would otherwise end up to the default 50 us
+    // late, which over thousands of steps adds a tenth to the display's time.
+    static const bool precise_timers = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)precise_timers;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(delay_ms);
     for (;;) {
