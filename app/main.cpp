@@ -207,11 +207,19 @@ int run(int argc, char** argv) {
   else if (outputs.routes)
     outputs_ok = written.save_routes(s.save_path, *route);
   outputs_ok = written.place_all() && outputs_ok;
-  // The final window's whole picture is drawn while the check may still run.
-  if (!vm.count("no-window")) windows.prepare_final(*route);
+  // The final window's whole picture is drawn while the check may still run,
+  // and the cost line's sum of every route's length beside both.
+  std::future<double> cost;
+  if (!vm.count("no-window")) {
+    {
+      SignalBlock block;
+      cost = std::async(std::launch::async, [&route] { return route->length(); });
+    }
+    windows.prepare_final(*route);
+  }
   const bool pins_unrouted = unrouted_check.valid() && unrouted_check.get();
   std::cerr << unrouted_lines.str() << std::flush;
-  if (!vm.count("no-window")) windows.final(*route);
+  if (!vm.count("no-window")) windows.final(*route, cost.get());
   std::cout << std::endl;
   const bool unrouted = loaded && !loaded->problems.empty();
   if (unrouted) std::cerr << "the solution leaves pins without a valid route" << std::endl;

@@ -134,8 +134,8 @@ void WindowDisplay::prepare_final(const Route& route) {
   final_pictures_.reset(new WindowPictures(route, std::move(zoom)));
 }
 
-void WindowDisplay::final(const Route& route) {
-  print_cost(route.length());
+void WindowDisplay::final(const Route& route, double cost) {
+  print_cost(cost);
   if (!can_show()) return;
   prepare_final(route);
   {

@@ -36,8 +36,9 @@ class WindowDisplay {
   // Draws the final window's whole picture ahead of final() (beside other
   // work, on another thread), when a window can be shown; silent.
   void prepare_final(const Route& route);
-  // The final window: waits until a key is pressed or it is closed.
-  void final(const Route& route);
+  // The final window, after the cost line with `cost` (the route's
+  // length): waits until a key is pressed or it is closed.
+  void final(const Route& route, double cost);
 
  private:
   struct Steps;
