@@ -7,18 +7,18 @@ constexpr uint64_t kExactWhole = uint64_t(1) << 53;
 }  // namespace
 
 double StepCost::total(const Route& route) {
-  const size_t count = route.paths.size();
+  const size_t routes = route.paths.size();
   const bool listed =
-      source_ == &route && last_.size() == count && route.step_changes.listed_after(serial_);
+      source_ == &route && last_.size() == routes && route.step_changes.listed_after(serial_);
   source_ = &route;
   serial_ = route.step_changes.serial();
   if (listed) {
     for (int id : route.step_changes.ids()) take(size_t(id), route.paths[size_t(id)]);
   } else {
-    for (size_t i = count; i < lengths_.size(); ++i) this->count(lengths_[i], -1);
-    last_.resize(count);
-    lengths_.resize(count, 0.0);
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = routes; i < lengths_.size(); ++i) count(lengths_[i], -1);
+    last_.resize(routes);
+    lengths_.resize(routes, 0.0);
+    for (size_t i = 0; i < routes; ++i)
       if (route.paths[i] != last_[i]) take(i, route.paths[i]);
   }
   // Every partial sum in order is then a whole number within 2^53, which a

@@ -1,9 +1,9 @@
 // The cost line of the step display, computed again only for the routes
 // that changed since the last step.
 //
-// total() equals Route::length() bit for bit: the same path lengths summed
-// in the same order; a route whose points are unchanged keeps the length
-// computed before. The changed routes are the solver's list
+// total() equals Route::length() bit for bit: the same path lengths, summed
+// in the same order or (whole numbers, below) exactly; a route whose points
+// are unchanged keeps the length computed before. The changed routes are the solver's list
 // (Route::step_changes) when it has one for this step and the last step
 // was seen here, else those whose points differ from the copy kept.
 // While every length is a whole number and their total stays within 2^53,

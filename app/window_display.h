@@ -33,8 +33,9 @@ class WindowDisplay {
   // One step: shows the route as it stands and waits `delay` ms (0: until
   // a key), letting the user zoom and pan meanwhile.
   void step(const Route& route, int delay);
-  // Draws the final window's whole picture ahead of final() (beside other
-  // work, on another thread), when a window can be shown; silent.
+  // Draws the final window's whole picture ahead of final(), on this
+  // thread while other work (the pin check) runs on another, when a window
+  // can be shown; silent.
   void prepare_final(const Route& route);
   // The final window, after the cost line with `cost` (the route's
   // length): waits until a key is pressed or it is closed.

@@ -142,7 +142,6 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   // says so on standard error (once per solver).
   bool side_by_side_fits(int64_t k);
   std::vector<int> routed_after_first_two() const;
-
   // After SideBySideOutOfMemory: frees the speculation's frames and this
   // one's, and routes on one thread from now on.
   void drop_side_by_side();

@@ -30,8 +30,9 @@ bool RouteRuleBasedImpl::getans() {
     load(1);
     if (!rule_r0(0)) return false;
     quadrants_done(2);
-  } else {
-    if (progress_) progress_->plan(quad_count, routed_nodes(true));
+  } else if (progress_) {
+    // The search's last probe passed at this interval: its quadrants stand.
+    progress_->plan(quad_count, routed_nodes(true));
   }
   return finish_quadrants(nullptr);
 }

@@ -263,7 +263,8 @@ struct ZoomWindow::Impl {
     if (closed) return End::kClosed;
     finished = false;
     // A step's wait of 1 ms would otherwise end up to the default 50 us
-    // late, which over thousands of steps adds a tenth to the display's time.
+    // late: 0.4 s over the 8,000 steps of a 200 x 200 step display. The
+    // slack is the calling thread's; windows wait on the main thread.
     static const bool precise_timers = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
     (void)precise_timers;
     using Clock = std::chrono::steady_clock;
