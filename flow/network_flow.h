@@ -135,8 +135,12 @@ class RouteNetworkFlowImpl : public Route {
   int augment(int t, int u, int f);
   int max_flow(int s, int t, const StepCallback& step);
   // Leaves in label_ each node's distance and the slot by which it was
-  // last improved (-1 if never).
-  int spfa(int s, int t, bool find_cycle);
+  // last improved (-1 if never); a label is valid only while its `search`
+  // equals search_ (older ones read as unreached). With `stop_at` >= 0 the
+  // search ends as soon as the sink's label equals it (see min_cost_flow.cpp).
+  int spfa(int s, int t, bool find_cycle, double stop_at = -1.0);
+  // Node v's label as the current search sees it.
+  bool labelled(size_t v) const { return label_[v].search == search_; }
   // `read`, when given, receives the grid points whose arcs the walk read.
   Path walk_route(int x, int y, int t, std::vector<int32_t>* read = nullptr);
   void rebuild_paths(int t);
@@ -199,9 +203,12 @@ class RouteNetworkFlowImpl : public Route {
   struct Label {
     double dist;
     int32_t via;
-    int32_t queued;
+    uint16_t queued;
+    uint16_t pad;
+    uint32_t search;
   };
   std::vector<Label> label_;
+  uint32_t search_ = 0;
   std::vector<uint32_t> visited_;
   uint32_t visit_stamp_ = 0;
 };
