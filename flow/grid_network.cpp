@@ -234,43 +234,91 @@ void GridNetwork::push(int u, int k, int d) {
   if (changed_points && noted >= 0) changed_points->push_back(noted);
 }
 
+// The scans below list each node's arcs exactly as arc() does, unrolled by
+// node kind: the search spends its time here.
 bool GridNetwork::cost_search(int32_t stop_at) {
   next_search();
   const uint32_t now = search_ << 4;
+  const uint32_t number = search_;
   Label* l = labels_.data();
+  const Point* pts = points_.data();
   const size_t n = labels_.size();
+  const int gy = gy_;
   l[source_] = Label{0, now | kQueued};
-  ring_[0] = source_;
-  size_t front = 0, count = 1;
   int32_t* ring = ring_.data();
+  ring[0] = source_;
+  size_t front = 0, count = 1;
+  bool stopped = false;
+  // Improves v to `through` by an arc of code `code`; queues it if new.
+  auto relax = [&](int v, int32_t through, uint32_t code) {
+    Label& lv = l[v];
+    const bool mine = (lv.meta >> 4) == number;
+    if (mine && !(lv.dist > through)) return;
+    const uint32_t queued = mine ? (lv.meta & kQueued) : 0;
+    lv.dist = through;
+    lv.meta = now | queued | code;
+    if (queued) return;
+    lv.meta |= kQueued;
+    size_t back = front + count;
+    ring[back >= n ? back - n : back] = v;
+    ++count;
+  };
   while (count != 0) {
     const int u = ring[front];
     const int32_t from = l[u].dist;
-    const int arcs = arcs_of(u);
-    for (int k = 0; k < arcs; ++k) {
-      const Arc a = arc(u, k);
-      if (a.to < 0 || a.cap == 0) continue;
-      Label& v = l[a.to];
-      const int32_t through = from + a.cost;
-      const bool mine = (v.meta >> 4) == search_;
-      if (mine && !(v.dist > through)) continue;
-      const uint32_t queued = mine ? (v.meta & kQueued) : 0;
-      v.dist = through;
-      v.meta = now | queued | a.code;
-      if (a.to == sink_) {
-        sink_via_ = (u - 2) >> 1;
-        if (through == stop_at) return true;
+    if (u == source_) {
+      for (size_t k = sources_.size(); k-- > 0;) {
+        const int g = sources_[k];
+        if (!(pts[g].flow & kSource)) relax(2 * g + 1, from, kTerminal);
       }
-      if (queued) continue;
-      v.meta |= kQueued;
-      size_t back = front + count;
-      ring[back >= n ? back - n : back] = a.to;
-      ++count;
+    } else if (u == sink_) {
+      for (size_t k = exits_.size(); k-- > 0;) {
+        const int g = exits_[k];
+        if (pts[g].flow & kExit) relax(2 * g + 2, from, kTerminal);
+      }
+    } else if (u & 1) {  // in-node
+      const int g = (u - 1) >> 1;
+      const Point p = pts[g];
+      if (p.flow & kSource) relax(source_, from, 0);
+      if ((p.shape & (1 << kPlusX)) && (pts[g + gy].flow & neighbour_bit(kMinusX)))
+        relax(2 * (g + gy) + 2, from - 1, 1 + kMinusX);
+      if ((p.shape & (1 << kPlusY)) && (pts[g + 1].flow & neighbour_bit(kMinusY)))
+        relax(2 * (g + 1) + 2, from - 1, 1 + kMinusY);
+      if (!(p.flow & kPoint)) relax(u + 1, from, kOwnPoint);
+      if ((p.shape & (1 << kMinusY)) && (pts[g - 1].flow & neighbour_bit(kPlusY)))
+        relax(2 * (g - 1) + 2, from - 1, 1 + kPlusY);
+      if ((p.shape & (1 << kMinusX)) && (pts[g - gy].flow & neighbour_bit(kPlusX)))
+        relax(2 * (g - gy) + 2, from - 1, 1 + kPlusX);
+    } else {  // out-node
+      const int g = (u - 2) >> 1;
+      const Point p = pts[g];
+      if ((p.shape & kHasExit) && !(p.flow & kExit)) {
+        Label& lt = l[sink_];
+        const bool mine = (lt.meta >> 4) == number;
+        if (!mine || lt.dist > from) {
+          sink_via_ = g;
+          if (from == stop_at) {
+            lt.dist = from;
+            lt.meta = now | (mine ? (lt.meta & kQueued) : 0);
+            stopped = true;
+            break;
+          }
+          relax(sink_, from, 0);
+        }
+      }
+      const int* order = p.shape & kYFirst ? kYFirstOrder : kXFirst;
+      for (int k = 0; k < 4; ++k) {
+        const int dir = order[k];
+        if ((p.shape & (1 << dir)) && !(p.flow & neighbour_bit(dir)))
+          relax(2 * neighbour(g, dir) + 1, from + 1, uint32_t(1 + (dir ^ 1)));
+      }
+      if (p.flow & kPoint) relax(u - 1, from, kOwnPoint);
     }
     l[u].meta &= ~kQueued;
     front = front + 1 == n ? 0 : front + 1;
     --count;
   }
+  if (stopped) return true;
   return fresh(l[sink_]);
 }
 
