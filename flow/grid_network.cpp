@@ -362,33 +362,79 @@ int32_t GridNetwork::push_path() {
   return cost;
 }
 
+// Unrolled like the cost search: each node's arcs in arc()'s order, each
+// tested by its partner's capacity (the arc from v back to u).
 bool GridNetwork::dinic_levels() {
   next_search();
   const uint32_t now = search_ << 4;
+  const uint32_t number = search_;
   Label* l = labels_.data();
-  auto level = [&](int v) { return (l[v].meta >> 4) == search_ ? l[v].dist : 0; };
+  const Point* pts = points_.data();
+  const int gy = gy_;
+  int32_t* fifo = ring_.data();
   size_t front = 0, back = 0;
   l[sink_] = Label{1, now};
-  ring_[back++] = sink_;
+  fifo[back++] = sink_;
+  int32_t next_level = 0;
+  // Labels v if it has no label yet; true when v is the source.
+  auto reach = [&](int v) {
+    Label& lv = l[v];
+    if ((lv.meta >> 4) == number) return false;
+    lv = Label{next_level, now};
+    // A node's current arc starts over when it is labelled.
+    if (v == source_) {
+      cur_source_ = 0;
+      return true;
+    }
+    cur_[size_t(v)] = 0;
+    fifo[back++] = v;
+    return false;
+  };
   while (front < back) {
-    const int u = ring_[front++];
-    const int32_t next_level = l[u].dist + 1;
-    const int arcs = arcs_of(u);
-    for (int k = 0; k < arcs; ++k) {
-      const Arc a = arc(u, k);
-      // Labels run backwards: the residual arc that matters is v -> u.
-      if (a.to < 0 || a.rcap == 0 || level(a.to) != 0) continue;
-      l[a.to] = Label{next_level, now};
-      // A node's current arc starts over when it is labelled.
-      if (a.to == source_)
-        cur_source_ = 0;
-      else
-        cur_[size_t(a.to)] = 0;
-      ring_[back++] = a.to;
-      if (a.to == source_) return true;
+    const int u = fifo[front++];
+    next_level = l[u].dist + 1;
+    if (u == sink_) {
+      for (size_t k = exits_.size(); k-- > 0;) {
+        const int g = exits_[k];
+        if (!(pts[g].flow & kExit) && reach(2 * g + 2)) return true;
+      }
+    } else if (u == source_) {
+      for (size_t k = sources_.size(); k-- > 0;) {
+        const int g = sources_[k];
+        if ((pts[g].flow & kSource) && reach(2 * g + 1)) return true;
+      }
+    } else if (u & 1) {  // in-node
+      const int g = (u - 1) >> 1;
+      const Point p = pts[g];
+      if ((p.shape & kNodePoint) && !(p.flow & kSource) && reach(source_)) return true;
+      if ((p.shape & (1 << kPlusX)) && !(pts[g + gy].flow & neighbour_bit(kMinusX)) &&
+          reach(2 * (g + gy) + 2))
+        return true;
+      if ((p.shape & (1 << kPlusY)) && !(pts[g + 1].flow & neighbour_bit(kMinusY)) &&
+          reach(2 * (g + 1) + 2))
+        return true;
+      if ((p.flow & kPoint) && reach(u + 1)) return true;
+      if ((p.shape & (1 << kMinusY)) && !(pts[g - 1].flow & neighbour_bit(kPlusY)) &&
+          reach(2 * (g - 1) + 2))
+        return true;
+      if ((p.shape & (1 << kMinusX)) && !(pts[g - gy].flow & neighbour_bit(kPlusX)) &&
+          reach(2 * (g - gy) + 2))
+        return true;
+    } else {  // out-node
+      const int g = (u - 2) >> 1;
+      const Point p = pts[g];
+      if ((p.shape & kHasExit) && (p.flow & kExit) && reach(sink_)) return true;
+      const int* order = p.shape & kYFirst ? kYFirstOrder : kXFirst;
+      for (int k = 0; k < 4; ++k) {
+        const int dir = order[k];
+        if ((p.shape & (1 << dir)) && (p.flow & neighbour_bit(dir)) &&
+            reach(2 * neighbour(g, dir) + 1))
+          return true;
+      }
+      if (!(p.flow & kPoint) && reach(u - 1)) return true;
     }
   }
-  return level(source_) != 0;
+  return fresh(l[source_]);
 }
 
 // The depth-first blocking-flow search with an explicit stack, as the arc
