@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "layout/layout_bytes.h"
 #include "layout/layout_content.h"
@@ -10,8 +11,6 @@
 namespace {
 
 using namespace layout;
-
-const char* const kLayerNames[4][2] = {{"", ""}, {"ROUTES_SIDE", "ROUTES_EDGE"}, {"PINS", "PINS_UNROUTED"}, {"OUTLINE", ""}};
 
 // A group: its code and value, each on a line. Code 0 (entity starts and
 // section markers) is right-aligned in three columns, as readers that
@@ -69,6 +68,34 @@ char* rectangle(char* p, const char* layer, int64_t x0, int64_t y0, int64_t x1, 
   return p;
 }
 
+// The LAYER table: the layers of layout_content.h with their colours, so
+// that readers list every layer, named and coloured, before reading any
+// entity. Layer 0, which every drawing has, is left to the readers (they
+// add it): in the table, KLayout would show it as an empty layer of its
+// own. The table's head carries a handle, which readers of this version
+// expect; nothing else has one, and readers give them out.
+char* layer_table(char* p) {
+  p = group(p, 0, "SECTION");
+  p = group(p, 2, "TABLES");
+  p = group(p, 0, "TABLE");
+  p = group(p, 2, "LAYER");
+  p = group(p, 5, "2");
+  p = group(p, 100, "AcDbSymbolTable");
+  p = group(p, 70, int64_t(std::size(kLayerNames)));
+  auto entry = [&](const char* name, int colour) {
+    p = group(p, 0, "LAYER");
+    p = group(p, 100, "AcDbSymbolTableRecord");
+    p = group(p, 100, "AcDbLayerTableRecord");
+    p = group(p, 2, name);
+    p = group(p, 70, int64_t(0));
+    p = group(p, 62, int64_t(colour));
+    p = group(p, 6, "CONTINUOUS");
+  };
+  for (const LayerName& n : kLayerNames) entry(n.name, n.dxf_colour);
+  p = group(p, 0, "ENDTAB");
+  return group(p, 0, "ENDSEC");
+}
+
 const size_t kEntityHead = 128;   // an LWPOLYLINE's groups before its points
 const size_t kPointText = 2 * 16;  // "10\n" and "20\n", 11-digit numbers
 
@@ -76,32 +103,33 @@ const size_t kPointText = 2 * 16;  // "10\n" and "20\n", 11-digit numbers
 
 bool write_dxf_layout(const Route& route, const ByteSink& sink) {
   LayoutBytes out(sink);
-  char* p = out.room(512);
+  char* p = out.room(2048);
   if (!p) return false;
   p = group(p, 0, "SECTION");
   p = group(p, 2, "HEADER");
   p = group(group(p, 9, "$ACADVER"), 1, "AC1015");
   p = group(group(p, 9, "$INSUNITS"), 70, int64_t(13));  // micrometres
   p = group(p, 0, "ENDSEC");
+  p = layer_table(p);
   p = group(p, 0, "SECTION");
   out.done(group(p, 2, "ENTITIES"));
   for (const Path& path : route.paths) {
     if (path.size() < 2) continue;
     if (!(p = out.room(kEntityHead + kPointText * path.size()))) return false;
-    p = polyline(p, kLayerNames[kRouteLayer][route_type(route, path)], path.size(), false, "0.5");
+    p = polyline(p, layer_name(kRouteLayer, route_type(route, path)), path.size(), false, "0.5");
     for (const Vertex& v : path) p = group(group(p, 10, int64_t(v.x)), 20, int64_t(v.y));
     out.done(p);
   }
   const bool pins = for_each_pin(route, [&](int64_t x, int64_t y, bool routed) {
     char* q = out.room(kEntityHead + 4 * kPointText);
     if (!q) return false;
-    const char* layer = kLayerNames[kPinLayer][routed ? kRoutedPinType : kUnroutedPinType];
+    const char* layer = layer_name(kPinLayer, routed ? kRoutedPinType : kUnroutedPinType);
     const int64_t half = 10 * kPinHalfSide / kUnitsPerGrid;
     out.done(rectangle(q, layer, 10 * x - half, 10 * y - half, 10 * x + half, 10 * y + half));
     return true;
   });
   if (!pins || !(p = out.room(kEntityHead + 4 * kPointText + 64))) return false;
-  p = rectangle(p, kLayerNames[kOutlineLayer][kOutlineType], 0, 0, 10 * (int64_t(route.grid_x) - 1),
+  p = rectangle(p, layer_name(kOutlineLayer, kOutlineType), 0, 0, 10 * (int64_t(route.grid_x) - 1),
                 10 * (int64_t(route.grid_y) - 1));
   out.done(group(group(p, 0, "ENDSEC"), 0, "EOF"));
   return out.finish();

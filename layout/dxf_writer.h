@@ -4,7 +4,8 @@
 // DXF has no cells and no layer numbers: the drawing is the model space,
 // and the layers of layout_content.h are named
 //   ROUTES_SIDE (1/0), ROUTES_EDGE (1/1), PINS (2/0), PINS_UNROUTED (2/1),
-//   OUTLINE (3/0).
+//   OUTLINE (3/0),
+// each defined in the LAYER table (beside layer 0) with its colour.
 // Each route is one open LWPOLYLINE through its points with a constant
 // width of half a unit, each pin and the outline a closed LWPOLYLINE, in
 // the order of the other layouts. Coordinates are written as decimal

@@ -21,6 +21,12 @@ std::string polyline(const std::string& layer, const std::string& points, bool c
          "\n43\n" + width + "\n" + points;
 }
 
+// A LAYER table entry: name, flags, colour, line type.
+std::string layer(const std::string& name, int colour) {
+  return "  0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\n" + name + "\n70\n0\n62\n" +
+         std::to_string(colour) + "\n6\nCONTINUOUS\n";
+}
+
 TEST(DxfWriterTest, TheWholeDrawing) {
   // The worked example with node 1 unrouted and a 45 degree step.
   FixedRoute r = worked_example_route();
@@ -28,6 +34,9 @@ TEST(DxfWriterTest, TheWholeDrawing) {
   r.paths[3] = make_path({{4, 4}, {5, 5}, {5, 6}});
   const std::string want =
       "  0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n13\n  0\nENDSEC\n"
+      "  0\nSECTION\n2\nTABLES\n  0\nTABLE\n2\nLAYER\n5\n2\n100\nAcDbSymbolTable\n70\n5\n" +
+      layer("ROUTES_SIDE", 4) + layer("ROUTES_EDGE", 3) + layer("PINS", 5) + layer("PINS_UNROUTED", 1) +
+      layer("OUTLINE", 7) + "  0\nENDTAB\n  0\nENDSEC\n"
       "  0\nSECTION\n2\nENTITIES\n" +
       polyline("ROUTES_EDGE", "10\n2\n20\n2\n10\n2\n20\n0\n", false, "0.5") +
       polyline("ROUTES_SIDE", "10\n4\n20\n2\n10\n6\n20\n2\n", false, "0.5") +

@@ -1,6 +1,6 @@
 #include "layout/gds_writer.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 
 #include "layout/layout_bytes.h"
@@ -65,19 +65,36 @@ char* dates(char* p, uint16_t type) {
   return p;
 }
 
-// The format's 8-byte real: sign, a base-16 exponent in excess 64, and a
-// 56-bit fraction in [1/16, 1).
-uint64_t real8(double v) {
-  if (v == 0) return 0;
-  uint64_t sign = v < 0 ? uint64_t(1) << 63 : 0;
-  v = std::fabs(v);
+// The format's 8-byte real nearest digits / 10^places: a sign bit (0
+// here), a base-16 exponent in excess 64 and a 56-bit fraction in
+// [1/16, 1). Taken from the decimal in exact integer arithmetic, not from
+// a double, which holds 53 bits where the real holds 56: the double nearest
+// 1e-9 gives a fraction one unit above the nearest real, and the double
+// of 1e-6 / 1000 three units below it, which readers take as
+// 9.999999999999999e-10 (and KLayout's database unit as
+// 0.0009999999999999998).
+// Integers stay below 2^127 for places up to 18 and digits below 2^32.
+constexpr uint64_t decimal_real8(uint64_t digits, int places) {
+  using Wide = unsigned __int128;
+  Wide numerator = digits, denominator = 1;
+  for (int k = 0; k < places; ++k) denominator *= 10;
   int exponent = 64;
-  while (v >= 1) v /= 16, ++exponent;
-  while (v < 1.0 / 16) v *= 16, --exponent;
-  uint64_t fraction = uint64_t(std::llround(std::ldexp(v, 56)));
-  if (fraction >> 56) fraction >>= 4, ++exponent;
-  return sign | uint64_t(exponent) << 56 | fraction;
+  // Scaled by 16 until the value is at least 1/16, divided until below 1.
+  while (numerator * 16 < denominator) numerator *= 16, --exponent;
+  while (numerator >= denominator) denominator *= 16, ++exponent;
+  const Wide scaled = numerator << 56;
+  uint64_t fraction = uint64_t(scaled / denominator);
+  if ((scaled % denominator) * 2 >= denominator) ++fraction;  // to nearest, halves up
+  if (fraction >> 56) fraction >>= 4, ++exponent;              // rounded up to 1
+  return uint64_t(exponent) << 56 | fraction;
 }
+
+// UNITS: 0.001 user unit (a grid unit) and 1e-9 m per database unit.
+static_assert(kUnitsPerGrid == 1000, "the units below are those of 1/1000 grid unit");
+constexpr uint64_t kUserUnitsPerDatabaseUnit = decimal_real8(1, 3);
+constexpr uint64_t kMetresPerDatabaseUnit = decimal_real8(1, 9);
+static_assert(kUserUnitsPerDatabaseUnit == 0x3E4189374BC6A7F0, "0.001");
+static_assert(kMetresPerDatabaseUnit == 0x3944B82FA09B5A53, "1e-9");
 
 char* point(char* p, int64_t x, int64_t y) {
   return be32(be32(p, uint32_t(int32_t(x * kUnitsPerGrid))), uint32_t(int32_t(y * kUnitsPerGrid)));
@@ -111,7 +128,7 @@ class GdsWriter {
     p = int2(p, kHeader, 600);
     p = dates(p, kBgnLib);
     p = text(p, kLibName, "ESCAPE");
-    p = be64(be64(header(p, 16, kUnits), real8(1.0 / kUnitsPerGrid)), real8(1e-6 / kUnitsPerGrid));
+    p = be64(be64(header(p, 16, kUnits), kUserUnitsPerDatabaseUnit), kMetresPerDatabaseUnit);
     p = dates(p, kBgnStr);
     out_.done(text(p, kStrName, name));
     for (const Path& path : route_.paths)

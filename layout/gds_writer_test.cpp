@@ -112,6 +112,19 @@ TEST(GdsWriterTest, LibraryCellAndUnits) {
   EXPECT_EQ(records(gds(odd))[5].data, std::string("ESCAPE_1X10\0", 12));
 }
 
+// The reals nearest the decimals 0.001 and 1e-9, which read back as
+// exactly those doubles; converting doubles gives reals a unit or three
+// off, read as 9.999999999999999e-10 by some.
+TEST(GdsWriterTest, UnitsAreTheRealsNearestTheDecimals) {
+  const std::vector<Record> rs = records(gds(mixed_route()));
+  ASSERT_GE(rs.size(), 4u);
+  ASSERT_EQ(rs[3].type, 0x0305);
+  const std::string expected("\x3E\x41\x89\x37\x4B\xC6\xA7\xF0\x39\x44\xB8\x2F\xA0\x9B\x5A\x53", 16);
+  EXPECT_EQ(rs[3].data, expected);
+  EXPECT_EQ(real8(rs[3].data, 0), 0.001);
+  EXPECT_EQ(real8(rs[3].data, 8), 1e-9);
+}
+
 TEST(GdsWriterTest, RoutesPinsAndOutline) {
   const FixedRoute route = mixed_route();
   const std::vector<Element> es = elements(records(gds(route)));

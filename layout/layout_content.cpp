@@ -23,6 +23,12 @@ Format format_of(const std::string& file_name) {
   return Format::kNone;
 }
 
+const char* layer_name(int layer, int datatype) {
+  for (const LayerName& n : kLayerNames)
+    if (n.layer == layer && n.datatype == datatype) return n.name;
+  return "";
+}
+
 const char* format_name(Format f) {
   switch (f) {
     case Format::kGds: return "GDSII";

@@ -8,11 +8,14 @@
 // picture and up in layout tools, so a layout shows the picture mirrored
 // top to bottom.
 //
-//   layer 1, datatype 0   routes that end on the left or right border
-//   layer 1, datatype 1   routes that end on the top or bottom border
-//   layer 2, datatype 0   pins with a route, squares of 0.4 units a side
-//   layer 2, datatype 1   pins without a route
-//   layer 3, datatype 0   the grid's outline, (0, 0) to (grid_x - 1, grid_y - 1)
+//   layer 1, datatype 0   ROUTES_SIDE    routes that end on the left or right border
+//   layer 1, datatype 1   ROUTES_EDGE    routes that end on the top or bottom border
+//   layer 2, datatype 0   PINS           pins with a route, squares of 0.4 units a side
+//   layer 2, datatype 1   PINS_UNROUTED  pins without a route
+//   layer 3, datatype 0   OUTLINE        the grid's outline, (0, 0) to (grid_x - 1, grid_y - 1)
+//
+// The names are DXF's layers (it has no numbers) and OASIS's LAYERNAME
+// records, so that tools show them beside or instead of the numbers.
 //
 // A route is one path through its points in node order, half a grid unit
 // wide with flush ends; a node without a route (fewer than two points) has
@@ -47,6 +50,21 @@ constexpr int kRoutedPinType = 0;
 constexpr int kUnroutedPinType = 1;
 constexpr int kOutlineLayer = 3;
 constexpr int kOutlineType = 0;
+
+// A layer's name, and its colour in DXF's colour index (the picture's where
+// it has one: cyan and green routes, blue pins; unrouted pins red).
+struct LayerName {
+  int layer, datatype;
+  const char* name;
+  int dxf_colour;
+};
+constexpr LayerName kLayerNames[] = {
+    {kRouteLayer, kSideRouteType, "ROUTES_SIDE", 4}, {kRouteLayer, kEdgeRouteType, "ROUTES_EDGE", 3},
+    {kPinLayer, kRoutedPinType, "PINS", 5},          {kPinLayer, kUnroutedPinType, "PINS_UNROUTED", 1},
+    {kOutlineLayer, kOutlineType, "OUTLINE", 7},
+};
+// The name of a layer and datatype of the table above.
+const char* layer_name(int layer, int datatype);
 
 // In database units.
 constexpr int64_t kRouteWidth = kUnitsPerGrid / 2;

@@ -7,6 +7,10 @@
 # with its audit for DXF) must read the same and keep node order. Two runs
 # give the same bytes, the extension counts in any case, a name may hold
 # blanks, and a grid beyond the format's integers is refused before solving.
+# Units and names as the tools show them: GDSII's database unit is exactly
+# 0.001 um to KLayout and its units exactly 1e-6 and 1e-9 m to gdspy; OASIS
+# and DXF layers carry their names in KLayout (OASIS beside the numbers),
+# and ezdxf finds the DXF layers in the LAYER table with distinct colours.
 # Usage: layout_read_test.sh MAIN FORMAT...
 set -u
 main=$(realpath "$1")
@@ -74,5 +78,34 @@ for f in "$@"; do
         fail "$second's reading of $name.$f"
     fi
   done
+done
+# The names of every layer: numbers and names as layout_content.h has them.
+names="ROUTES_SIDE 1 0
+ROUTES_EDGE 1 1
+PINS 2 0
+PINS_UNROUTED 2 1
+OUTLINE 3 0"
+for f in "$@"; do
+  shown=rule.$f.klayout.layers
+  case $f in
+    gds)
+      grep -qx "dbu 0.001" "$shown" || fail "KLayout's database unit of GDSII: $(head -1 "$shown")"
+      grep -qx "units 1e-06 1e-09" rule.gds.gdspy.layers || fail "gdspy's units of GDSII: $(cat rule.gds.gdspy.layers)"
+      ;;
+    oas)
+      # Every layer named, each with its numbers (the rule run has no unrouted pins).
+      [ "$(grep '^layer' "$shown" | sort)" = "$(grep -v UNROUTED <<< "$names" | sed 's/^/layer /' | sort)" ] ||
+        fail "KLayout's OASIS layers: $(cat "$shown")"
+      ;;
+    dxf)
+      # KLayout's own layer 0 beside the five of the LAYER table.
+      [ "$(grep '^layer' "$shown" | grep -v "^layer 0 0 0$" | sort)" = "$(sed 's/ .*/ -1 -1/; s/^/layer /' <<< "$names" | sort)" ] ||
+        fail "KLayout's DXF layers: $(cat "$shown")"
+      table=rule.dxf.ezdxf.layers
+      for layer in "ROUTES_SIDE 4" "ROUTES_EDGE 3" "PINS 5" "PINS_UNROUTED 1" "OUTLINE 7"; do
+        grep -qx "layer $layer" "$table" || fail "ezdxf's DXF layer table lacks $layer: $(cat "$table")"
+      done
+      ;;
+  esac
 done
 echo "layouts ($*) read by KLayout as the route files hold them"

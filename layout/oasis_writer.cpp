@@ -18,12 +18,14 @@ using oasis::unsigned_int;
 enum : uint8_t {
   kStart = 1,
   kEnd = 2,
+  kLayerName = 11,
   kCell = 14,
   kXyRelative = 16,
   kRectangle = 20,
   kPath = 22,
   kCblock = 34,
 };
+const uint8_t kExactly = 3;  // an interval of one value
 
 const char kMagic[] = "%SEMI-OASIS\r\n";
 const int kLevel = 1;  // deflate's fastest: the records are already compact
@@ -94,7 +96,7 @@ class OasisWriter {
  private:
   bool head() {
     const std::string name = cell_name(route_);
-    char* p = file_.room(128 + name.size());
+    char* p = file_.room(512 + name.size());
     if (!p) return false;
     std::memcpy(p, kMagic, sizeof kMagic - 1);
     p += sizeof kMagic - 1;
@@ -104,6 +106,15 @@ class OasisWriter {
     p = unsigned_int(p, kUnitsPerGrid);
     p = unsigned_int(p, 0);  // table offsets here, all empty
     for (int k = 0; k < 12; ++k) p = unsigned_int(p, 0);
+    // The layers' names, between START and the cell (tables not strict).
+    for (const LayerName& n : kLayerNames) {
+      *p++ = char(kLayerName);
+      p = string_field(p, n.name);
+      *p++ = char(kExactly);
+      p = unsigned_int(p, uint64_t(n.layer));
+      *p++ = char(kExactly);
+      p = unsigned_int(p, uint64_t(n.datatype));
+    }
     *p++ = char(kCell);
     p = string_field(p, name);
     *p++ = char(kXyRelative);

@@ -1,7 +1,8 @@
 // The layout of a solution as OASIS (layout_content.h says what it holds).
 //
 // The file: the magic line, START (version 1.0, 1000 database units per
-// micron, no name tables), CELL with the top cell's name, XYRELATIVE, then
+// micron, no name tables), a LAYERNAME record per layer (the names of
+// layout_content.h), CELL with the top cell's name, XYRELATIVE, then
 // the cell's geometry in CBLOCKs of about a megabyte of records each,
 // compressed with deflate (zlib), and the END record. Geometry relies on
 // the modal variables: layer, datatype, a path's half-width and extensions

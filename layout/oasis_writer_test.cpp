@@ -128,8 +128,14 @@ TEST(OasisWriterTest, FramingAndModalRecords) {
   FixedRoute r = worked_example_route();
   r.paths[1] = Path();
   const std::string file = oasis(r);
+  // LAYERNAME records: the name, then layer and datatype each as an
+  // interval of one value (type 3).
+  const std::string names = bytes_of({11, 11}) + "ROUTES_SIDE" + bytes_of({3, 1, 3, 0}) + bytes_of({11, 11}) +
+                            "ROUTES_EDGE" + bytes_of({3, 1, 3, 1}) + bytes_of({11, 4}) + "PINS" +
+                            bytes_of({3, 2, 3, 0}) + bytes_of({11, 13}) + "PINS_UNROUTED" + bytes_of({3, 2, 3, 1}) +
+                            bytes_of({11, 7}) + "OUTLINE" + bytes_of({3, 3, 3, 0});
   const std::string start = "%SEMI-OASIS\r\n" + bytes_of({1, 3}) + "1.0" + bytes_of({0, 0xe8, 0x07}) +
-                            std::string(13, '\0') + bytes_of({14, 10}) + "ESCAPE_2X2" + bytes_of({16});
+                            std::string(13, '\0') + names + bytes_of({14, 10}) + "ESCAPE_2X2" + bytes_of({16});
   ASSERT_EQ(file.substr(0, start.size()), start);
   const Parts p = parts(file, start.size());
   EXPECT_EQ(p.tail, bytes_of({2, 0xfc, 0x01}) + std::string(252, '\0') + bytes_of({0}));

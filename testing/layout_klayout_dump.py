@@ -7,6 +7,10 @@
 #   box LAYER DATATYPE LEFT BOTTOM RIGHT TOP
 # shapes in the order KLayout keeps them on each layer, layers in order.
 # A DXF layer is its name instead of LAYER DATATYPE.
+# Beside each DUMP, DUMP.layers holds the database unit as KLayout reads it
+# ("dbu 0.001", Python's shortest exact text) and one line per layer as
+# KLayout lists it: "layer NAME LAYER DATATYPE" (- for a missing name, -1
+# for missing numbers).
 import pya
 
 
@@ -33,6 +37,14 @@ def shape_line(key, shape):
     return "other %s %s" % (key, shape.to_s())
 
 
+def layers(layout):
+    lines = ["dbu %r" % layout.dbu]
+    for li in layout.layer_indexes():
+        info = layout.get_info(li)
+        lines.append("layer %s %d %d" % (info.name or "-", info.layer, info.datatype))
+    return lines
+
+
 def dump(path):
     layout = pya.Layout()
     layout.read(path)
@@ -42,11 +54,14 @@ def dump(path):
         key = layer_key(layout.get_info(li))
         for top in tops:
             lines += [shape_line(key, shape) for shape in top.shapes(li).each()]
-    return lines
+    return lines, layers(layout)
 
 
 with open(jobs) as f:
     for job in f.read().splitlines():
         layout_path, dump_path = job.split("\t")
+        shapes, names = dump(layout_path)
         with open(dump_path, "w") as out:
-            out.write("\n".join(dump(layout_path)) + "\n")
+            out.write("\n".join(shapes) + "\n")
+        with open(dump_path + ".layers", "w") as out:
+            out.write("\n".join(names) + "\n")

@@ -3,7 +3,10 @@
 layout_compare.py reads (the format of layout_klayout_dump.py).
 
 Usage: layout_second_reader.py gdspy|ezdxf LAYOUT DUMP
-gdspy reads GDSII; ezdxf reads DXF and audits it (any error fails)."""
+gdspy reads GDSII; ezdxf reads DXF and audits it (any error fails).
+Beside DUMP, DUMP.layers holds what the reader says of units and layers:
+for gdspy "units UNIT PRECISION" (metres, Python's shortest exact text),
+for ezdxf "layer NAME COLOUR" for each layer of the LAYER table."""
 import sys
 
 
@@ -15,6 +18,8 @@ def gdspy_dump(path):
     import gdspy
     lib = gdspy.GdsLibrary(infile=path)
     lines = ["cell " + c.name for c in lib.top_level()]
+    unit, precision = gdspy.get_gds_units(path)
+    facts = ["units %r %r" % (unit, precision)]
     assert abs(lib.unit - 1e-6) < 1e-12 and abs(lib.precision - 1e-9) < 1e-15, "units"
     for cell in lib.top_level():
         for p in cell.paths:
@@ -25,7 +30,7 @@ def gdspy_dump(path):
                 xs, ys = [units(x) for x, _ in pts], [units(y) for _, y in pts]
                 assert len(set(xs)) == 2 and len(set(ys)) == 2, "not a rectangle"
                 lines.append("box %d %d %d %d %d %d" % (layer, dt, min(xs), min(ys), max(xs), max(ys)))
-    return lines
+    return lines, facts
 
 
 def ezdxf_dump(path):
@@ -35,6 +40,7 @@ def ezdxf_dump(path):
     assert not auditor.has_errors, "audit: %s" % [str(e.message) for e in auditor.errors]
     names = [b.name for b in doc.blocks if not b.name.startswith("*")]
     lines = ["cell " + n for n in names]
+    facts = ["layer %s %d" % (layer.dxf.name, layer.dxf.color) for layer in doc.layers]
     for e in doc.modelspace():
         assert e.dxftype() == "LWPOLYLINE", e.dxftype()
         pts = [(units(x), units(y)) for x, y in e.get_points("xy")]
@@ -45,14 +51,16 @@ def ezdxf_dump(path):
         else:
             text = " ".join("%d,%d" % p for p in pts)
             lines.append("path %s %d %s" % (e.dxf.layer, units(e.dxf.const_width), text))
-    return lines
+    return lines, facts
 
 
 def main():
     reader, path, dump = sys.argv[1:4]
-    lines = gdspy_dump(path) if reader == "gdspy" else ezdxf_dump(path)
+    lines, facts = gdspy_dump(path) if reader == "gdspy" else ezdxf_dump(path)
     with open(dump, "w") as f:
         f.write("\n".join(lines) + "\n")
+    with open(dump + ".layers", "w") as f:
+        f.write("\n".join(facts) + "\n")
 
 
 if __name__ == "__main__":
