@@ -136,6 +136,7 @@ void QuadrantSpeculation::prepare(Task& t, const std::vector<int>& presumed_clas
   // growth there too, since main stops watching once quadrant 0 is done.
   if (m.heap_.active()) w->heap_.begin();
   w->cancel_ = &t.cancel;
+  w->probe_cancel_ = m.probe_cancel_;
   // Its walks count on the solve's status line; the line is drawn here.
   w->progress_ = m.progress_;
   t.presumed = w->node_stage;
@@ -271,13 +272,16 @@ bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) {
   const int64_t frames = std::min<int64_t>(threads_, 3) * occ_->frame_bytes(rows, words);
   const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
   const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * Path::kShortStepBytes);
+  if (memory_reserved_) return true;
   const int64_t budget = available_memory_bytes();
   if (frames + routes <= budget) return true;
   if (!one_thread_noted_) {
-    std::fprintf(stderr,
-                 "rule-based backend: routing on one thread: side by side needs about %.1f GiB, "
-                 "%.1f GiB can be had\n",
-                 double(frames + routes) / (1 << 30), double(budget) / (1 << 30));
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "rule-based backend: routing on one thread: side by side needs about %.1f GiB, "
+                  "%.1f GiB can be had\n",
+                  double(frames + routes) / (1 << 30), double(budget) / (1 << 30));
+    note(line);
     one_thread_noted_ = true;
   }
   return false;
