@@ -104,9 +104,12 @@ class alignas(64) RouteRuleBasedImpl : public Route {
     int adopted = 0, rerouted = 0;
   };
   SideBySideCounts side_by_side_counts() const { return side_by_side_; }
+  // Probes of the interval search whose answers came from probes run ahead
+  // (search_ahead.h), over this object's life.
+  int probes_run_ahead() const { return probes_run_ahead_; }
 
   // Where progress and summary lines go (standard output by default).
-  void set_output(std::FILE* out) { out_ = out; }
+  void set_output(std::FILE* out) override { out_ = out; }
   Occupancy& occupancy() { return *occ_; }
 
   // Throws RouteError when the working state for interval k cannot fit in
@@ -243,4 +246,5 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   // The state came from a probe that was not the last one printed: the
   // final solve prints the first two quadrants' lines, as a fresh one would.
   bool announce_first_two_ = false;
+  int probes_run_ahead_ = 0;
 };

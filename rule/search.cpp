@@ -139,6 +139,7 @@ bool RouteRuleBasedImpl::probe_at(std::unique_ptr<SearchAhead>& ahead, int lo, i
     ahead.reset();
     std::rethrow_exception(o.error);
   }
+  ++probes_run_ahead_;
   return o.passed;
 }
 

@@ -61,14 +61,25 @@ QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
   // their heap of a thread's own would be faulted in again at every check_d.
   const int64_t frame = main_.occ_->frame_bytes(main_.bitmap_rows(), main_.bitmap_words());
   if (workers > 0 && frame > (int64_t(64) << 20)) RouteHeap::share_between_threads();
+  workers_.reserve(size_t(std::max(workers, 0)));
   for (int w = 0; w < workers; ++w) {
     try {
+      if (thread_start_hook) thread_start_hook(w);
       workers_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
       break;  // no thread to be had: help() routes the rest on the caller's
+    } catch (...) {
+      // The destructor does not run for a constructor that throws: the
+      // threads already started would be left joinable, which ends the
+      // process. Stop them before the failure goes on.
+      cancel_all();
+      for (std::thread& t : workers_) t.join();
+      throw;
     }
   }
 }
+
+void (*QuadrantSpeculation::thread_start_hook)(int) = nullptr;
 
 QuadrantSpeculation::~QuadrantSpeculation() {
   cancel_all();

@@ -206,6 +206,12 @@ void RouteRuleBasedImpl::compute(StepCallback step) {
   } catch (const std::bad_alloc&) {
     throw RouteError("rule-based backend: out of memory for a " + std::to_string(node_x) + "x" +
                      std::to_string(node_y) + " array at interval " + std::to_string(interval));
+  } catch (const RouteError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // Anything else a thread of the solve met (every thread is joined by
+    // then): a run that failed, with its reason.
+    throw RouteError(std::string("rule-based backend: ") + e.what());
   }
 }
 
