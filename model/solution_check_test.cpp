@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/test_routes.h"
+#include "testing/test_routes.h"
 
 namespace {
 
