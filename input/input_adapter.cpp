@@ -221,8 +221,7 @@ void RouteInputAdapterImpl::check() {
                              [this](size_t k, std::vector<Vertex>& buffer) { return loaded_.points(paths, k, buffer); },
                              [this](size_t k) { return place_text(loaded_.places[k]); },
                              [this](size_t k) { return loaded_.route_file ? &paths[k] : nullptr; }};
-  unchecked = check_solution(*this, routes, available_memory_bytes(), problems, OverlapMethod::segments,
-                             usable_threads());
+  unchecked = check_solution(*this, routes, available_memory_bytes(), problems, usable_threads());
   if (!unchecked.empty())
     std::cerr << unchecked << "; shared grid points and crossing steps were not checked" << std::endl;
   problems.print(std::cerr);
