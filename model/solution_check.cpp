@@ -96,7 +96,7 @@ int64_t check_shapes(const PinGrid& g, const CheckedRoutes& routes, size_t check
       part_diagonals[p] = diagonals;
       const size_t finished = done.fetch_add(1) + 1;
       if (t == 0 && routes.progress)
-        routes.progress("checking routes", int64_t(std::min(checked, finished * kPart)), int64_t(checked));
+        routes.progress("routes", int64_t(std::min(checked, finished * kPart)), int64_t(checked));
     }
   });
   int64_t diagonal_steps = 0;
@@ -172,7 +172,9 @@ std::string check_solution(const Route& geometry, const CheckedRoutes& routes, i
     return "the routes' " + std::to_string(diagonal_steps) +
            " diagonal steps are too many to check for crossings in the memory available";
   std::vector<SharedPoint> shared;
-  const OverlapRoutes overlap{g.grid_x, g.grid_y, routes.points, &walkable, routes.stored};
+  OverlapRoutes overlap{g.grid_x, g.grid_y, routes.points, &walkable, routes.stored};
+  if (routes.progress)
+    overlap.progress = [&routes](int64_t done, int64_t bands) { routes.progress("bands of columns compared", done, bands); };
   const int64_t budget = memory_budget - step_bytes(diagonal_steps);
   const std::string skipped = finder ? finder(overlap, budget, threads, shared)
                                      : find_shared_points(overlap, budget, threads, shared);

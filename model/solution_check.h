@@ -48,9 +48,9 @@ struct CheckedRoutes {
   // the overlap passes read it in place.
   std::function<const Path*(size_t)> stored = nullptr;
   // Called on the calling thread now and then with the work done so far:
-  // the stage ("checking routes", "comparing routes"), the parts done and
-  // their number (optional).
-  std::function<void(const char* stage, int64_t done, int64_t total)> progress = nullptr;
+  // what is counted ("routes", then "bands of columns compared"), the
+  // parts done and their number (optional).
+  std::function<void(const char* counted, int64_t done, int64_t total)> progress = nullptr;
 };
 
 // How the shared points are found: find_shared_points (segment_overlap.h)
