@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make
   libboost-program-options-dev
-  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev libopencv-highgui-dev
+  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev
   clang libclang-rt-14-dev

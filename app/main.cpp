@@ -25,10 +25,10 @@
 
 #include "app/backends.h"
 #include "app/canvas_size.h"
-#include "app/display.h"
+#include "window/display.h"
 #include "app/output_checks.h"
 #include "app/save_outputs.h"
-#include "app/signal_cleanup.h"
+#include "output/signal_cleanup.h"
 #include "app/unrouted_report.h"
 #include "app/window_display.h"
 #include "input/input_adapter.h"

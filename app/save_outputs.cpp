@@ -12,11 +12,11 @@
 #include <opencv2/core.hpp>
 
 #include "app/output_checks.h"
-#include "app/output_file.h"
-#include "app/signal_cleanup.h"
+#include "output/output_file.h"
+#include "output/signal_cleanup.h"
 #include "app/write_progress.h"
 #include "model/route_file_writer.h"
-#include "view/layout_file.h"
+#include "layout/layout_file.h"
 #include "view/svg_picture.h"
 #include "view/visualization.h"
 

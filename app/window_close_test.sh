@@ -108,4 +108,4 @@ done
 exit $failed
 SESSION
 
-bash "$here/with_xvfb.sh" bash "$work/session.sh" "$work" "$main" "$here/close_window.py"
+bash "$here/../testing/with_xvfb.sh" bash "$work/session.sh" "$work" "$main" "$here/../testing/close_window.py"

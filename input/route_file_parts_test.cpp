@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/route_file_writer.h"
-#include "model/test_routes.h"
+#include "testing/test_routes.h"
 
 namespace {
 

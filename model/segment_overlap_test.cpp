@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/solution_check.h"
-#include "model/test_routes.h"
 #include "testing/overlap_reference.h"
+#include "testing/test_routes.h"
 
 namespace {
 

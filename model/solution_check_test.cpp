@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/test_routes.h"
 #include "testing/overlap_reference.h"
+#include "testing/test_routes.h"
 
 namespace {
 

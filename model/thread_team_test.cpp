@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/solution_check.h"
-#include "model/test_routes.h"
+#include "testing/test_routes.h"
 
 namespace {
 

@@ -7,14 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include <opencv2/highgui.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "view/box_fill.h"
 #include "view/drawing_geometry.h"
 #include "view/thin_line.h"
-#include "view/window_wait.h"
 
 namespace {
 
@@ -204,15 +202,6 @@ void Visualization::draw_route(std::shared_ptr<Route> route) {
   for_each_border_dot(s, route->grid_x, route->grid_y, [&](cv::Point p) {
     cv::circle(canvas, p, radius, kBorderDot, -1, kLineType, 0);
   });
-}
-
-void Visualization::show(const char* title, int delay) {
-  cv::namedWindow(title, cv::WINDOW_AUTOSIZE);
-  cv::imshow(title, canvas);
-  if (delay == 0)
-    wait_for_key_or_close(title);
-  else
-    cv::waitKey(delay);
 }
 
 bool Visualization::save(const char* file_name) {
