@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "model/test_routes.h"
+#include "testing/test_routes.h"
 
 namespace {
 

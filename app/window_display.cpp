@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "app/canvas_size.h"
-#include "view/window_pictures.h"
-#include "view/step_picture.h"
-#include "view/zoom_window.h"
+#include "window/step_picture.h"
+#include "window/window_pictures.h"
+#include "window/zoom_window.h"
 
 namespace {
 

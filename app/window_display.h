@@ -16,7 +16,7 @@
 
 #include "app/step_cost.h"
 #include "model/route.h"
-#include "view/window_pictures.h"
+#include "window/window_pictures.h"
 
 class WindowDisplay {
  public:

@@ -11,7 +11,7 @@
 set -u
 main=$1
 check=$2
-. "$(dirname "$0")/window_session.sh"
+. "$(dirname "$0")/../testing/window_session.sh"
 
 # The run writes the picture the window must end on before the window opens.
 "$main" -x 600 -o level-1300.png --img-size 1300 > out.txt 2> err.txt &

@@ -8,7 +8,7 @@
 set -u
 # The script runs itself again under a virtual X server of its own.
 if [ -z "${STEPS_TEST_DISPLAY:-}" ]; then
-  exec bash "$(dirname "$0")/with_xvfb.sh" env STEPS_TEST_DISPLAY=1 bash "$0" "$@"
+  exec bash "$(dirname "$0")/../testing/with_xvfb.sh" env STEPS_TEST_DISPLAY=1 bash "$0" "$@"
 fi
 main=$1
 check=$2

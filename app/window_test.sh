@@ -39,4 +39,4 @@ expected=$(printf '9\n\rPaused, cost = 9.000000\n')
 echo "window shown, key press ended the run"
 SESSION
 
-bash "$(dirname "$0")/with_xvfb.sh" bash "$work/session.sh" "$work" "$main" "$check"
+bash "$(dirname "$0")/../testing/with_xvfb.sh" bash "$work/session.sh" "$work" "$main" "$check"

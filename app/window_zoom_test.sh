@@ -9,7 +9,7 @@
 set -u
 main=$1
 check=$2
-. "$(dirname "$0")/window_session.sh"
+. "$(dirname "$0")/../testing/window_session.sh"
 
 # The pictures the views must equal: level 0 and level 2 (two notches).
 for size in 650 2600; do

@@ -54,7 +54,7 @@ print(f"{n} x {n} --show-step -d 1: {wall} s wall, {user} s user, {system} s sys
 done
 STEPS
       # A server of its own that neither resets nor shares a display number.
-      "$here/../app/with_xvfb.sh" bash steps.sh "$main"
+      "$here/../testing/with_xvfb.sh" bash steps.sh "$main"
       ;;
     *) echo "unknown case $c" >&2; exit 1 ;;
   esac

@@ -27,8 +27,8 @@
 
 #include "app/canvas_size.h"
 #include "bench/rule_solution.h"
-#include "view/route_view.h"
-#include "view/step_picture.h"
+#include "window/route_view.h"
+#include "window/step_picture.h"
 
 namespace {
 

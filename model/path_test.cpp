@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "model/test_routes.h"
+#include "testing/test_routes.h"
 
 namespace {
 

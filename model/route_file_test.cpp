@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/test_routes.h"
+#include "testing/test_routes.h"
 
 #include <sstream>
 #include <string>

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "model/route_file_reference.h"
-#include "model/test_routes.h"
+#include "testing/route_file_reference.h"
+#include "testing/test_routes.h"
 
 namespace {
 

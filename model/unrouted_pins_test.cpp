@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/test_routes.h"
+#include "testing/test_routes.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/test_routes.h"
-#include "view/svg_readback.h"
+#include "testing/svg_readback.h"
+#include "testing/test_routes.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include "model/test_routes.h"
+#include "testing/test_routes.h"
+#include "testing/visualization_reference.h"
 #include "view/visualization.h"
-#include "view/visualization_reference.h"
 
 namespace {
 

@@ -1,0 +1,109 @@
+// What a layout of a solution holds, the same in GDSII, OASIS and DXF.
+//
+// One top cell, ESCAPE_<node_x>X<node_y>. Coordinates are the route
+// file's grid coordinates: one grid unit is one user unit (1 um in layout
+// tools), and GDSII and OASIS store them in database units of 1/1000 of a
+// grid unit, so that widths and half sides of a fraction of a unit are
+// whole numbers. The y axis is the route file's: it points down in the
+// picture and up in layout tools, so a layout shows the picture mirrored
+// top to bottom.
+//
+//   layer 1, datatype 0   ROUTES_SIDE    routes that end on the left or right border
+//   layer 1, datatype 1   ROUTES_EDGE    routes that end on the top or bottom border
+//   layer 2, datatype 0   PINS           pins with a route, squares of 0.4 units a side
+//   layer 2, datatype 1   PINS_UNROUTED  pins without a route
+//   layer 3, datatype 0   OUTLINE        the grid's outline, (0, 0) to (grid_x - 1, grid_y - 1)
+//
+// The names are DXF's layers (it has no numbers) and OASIS's LAYERNAME
+// records, so that tools show them beside or instead of the numbers.
+//
+// A route is one path through its points in node order, half a grid unit
+// wide with flush ends; a node without a route (fewer than two points) has
+// no path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/route.h"
+
+namespace layout {
+
+enum class Format { kNone, kGds, kOasis, kDxf };
+
+// The layout format a file name asks for by its extension, in any case:
+// ".gds", ".oas" or ".dxf"; kNone for anything else.
+Format format_of(const std::string& file_name);
+const char* format_name(Format f);
+
+// Database units (GDSII, OASIS) per grid unit.
+constexpr int64_t kUnitsPerGrid = 1000;
+// Coordinates are 32-bit integers of database units in GDSII, and in the
+// layout tools that read OASIS: grid coordinates up to this size fit.
+constexpr int64_t kMaxGridCoordinate = INT32_MAX / kUnitsPerGrid;
+
+constexpr int kRouteLayer = 1;
+constexpr int kSideRouteType = 0;  // ends on the left or right border
+constexpr int kEdgeRouteType = 1;  // ends on the top or bottom border
+constexpr int kPinLayer = 2;
+constexpr int kRoutedPinType = 0;
+constexpr int kUnroutedPinType = 1;
+constexpr int kOutlineLayer = 3;
+constexpr int kOutlineType = 0;
+
+// A layer's name, and its colour in DXF's colour index (the picture's where
+// it has one: cyan and green routes, blue pins; unrouted pins red).
+struct LayerName {
+  int layer, datatype;
+  const char* name;
+  int dxf_colour;
+};
+constexpr LayerName kLayerNames[] = {
+    {kRouteLayer, kSideRouteType, "ROUTES_SIDE", 4}, {kRouteLayer, kEdgeRouteType, "ROUTES_EDGE", 3},
+    {kPinLayer, kRoutedPinType, "PINS", 5},          {kPinLayer, kUnroutedPinType, "PINS_UNROUTED", 1},
+    {kOutlineLayer, kOutlineType, "OUTLINE", 7},
+};
+// The name of a layer and datatype of the table above.
+const char* layer_name(int layer, int datatype);
+
+// In database units.
+constexpr int64_t kRouteWidth = kUnitsPerGrid / 2;
+constexpr int64_t kPinHalfSide = kUnitsPerGrid / 5;
+
+// "ESCAPE_100X100".
+std::string cell_name(const Route& route);
+
+// The datatype of a route with at least two points: the picture's two
+// classes (drawing_geometry.h's route_colour).
+int route_type(const Route& route, const Path& path);
+
+// The line of a layout whose grid cannot be written in 32-bit database
+// units: empty when grid_x and grid_y fit.
+std::string grid_problem(Format f, int64_t grid_x, int64_t grid_y);
+// The same known from the node counts alone, before solving: the smallest
+// grid any interval gives (interval 1) does not fit.
+std::string node_count_problem(Format f, int64_t node_x, int64_t node_y);
+// The line of a route point that does not fit (a loaded route far off its
+// grid).
+std::string point_problem(Format f, const Vertex& v);
+inline bool fits(const Vertex& v) {
+  return v.x >= -kMaxGridCoordinate && v.x <= kMaxGridCoordinate && v.y >= -kMaxGridCoordinate &&
+         v.y <= kMaxGridCoordinate;
+}
+
+// Calls pin(x, y, routed) for every node in node order, at its grid
+// point, until it returns false; false then.
+template <class Pin>
+bool for_each_pin(const Route& route, Pin pin) {
+  for (int i = 0; i < route.node_x; ++i)
+    for (int j = 0; j < route.node_y; ++j) {
+      int x, y;
+      route._node2grid(i, j, x, y);
+      const int64_t id = route._node2id(i, j);
+      const bool routed = id < int64_t(route.paths.size()) && route.paths[size_t(id)].size() >= 2;
+      if (!pin(int64_t(x), int64_t(y), routed)) return false;
+    }
+  return true;
+}
+
+}  // namespace layout
