@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "input/check_status.h"
+#include "input/loaded_length.h"
 #include "input/route_file_parts.h"
 #include "model/solution_check.h"
 #include "model/available_memory.h"
@@ -43,7 +44,7 @@ void RouteInputAdapterImpl::compute(StepCallback) {
   read_routes(in, status);
   size_array();
   status.hide();
-  std::cout << length() << std::endl;
+  std::cout << loaded_length(paths, usable_threads()) << std::endl;
   check(status);
 }
 
