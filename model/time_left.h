@@ -17,6 +17,11 @@
 // Work whose pace follows a known course (a solver's pace profile, below)
 // is estimated from it instead: the share of the time that the profile
 // puts at the share of items done gives the whole time, elapsed / share.
+// The recent pace says little there: a maximum flow routes most of its
+// pins in moments and the rest over minutes, and a minimum-cost flow's pace
+// changes by a few times, so the pace of the moment was off by factors of
+// 2 to 7 on recorded solves, and its growth swung the estimate by as much
+// from one second to the next; the profile held them within 1.5.
 // That estimate of the finish is smoothed (each update moves it toward the
 // new one by the time since the last over a fifth of the elapsed time), so
 // the time left counts down steadily instead of following every change of
