@@ -74,7 +74,7 @@ TEST(PlantedFaults, LargeSolutionNamesEachFaultWithItsLine) {
                              [](size_t k) { return "line " + std::to_string(k + 1); },
                              [&r](size_t k) { return &r.paths[k]; }};
   ProblemReport report;
-  EXPECT_EQ(check_solution(r, routes, available_memory_bytes(), report, OverlapMethod::segments, usable_threads()),
+  EXPECT_EQ(check_solution(r, routes, available_memory_bytes(), report, usable_threads()),
             "");
   std::ostringstream lines;
   report.print(lines);

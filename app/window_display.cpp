@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "app/canvas_size.h"
-#include "window/window_pictures.h"
 #include "window/step_picture.h"
+#include "window/window_pictures.h"
 #include "window/zoom_window.h"
 
 namespace {

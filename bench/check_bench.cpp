@@ -23,7 +23,7 @@ void BM_CheckSolution(benchmark::State& state) {
   for (auto _ : state) {
     ProblemReport report;
     const std::string skipped = check_solution(route, routes, available_memory_bytes(), report,
-                                               OverlapMethod::segments, int(state.range(1)));
+                                               int(state.range(1)));
     if (!skipped.empty() || !report.empty()) state.SkipWithError("the solve did not pass its check");
   }
   state.counters["route_points"] = double(route.nodesum());

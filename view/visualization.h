@@ -1,5 +1,7 @@
-// Draws one solution (routes, nodes, border points) onto a picture and
-// saves it to a file or shows it in a window.
+// Draws one solution (routes, nodes, border points) onto a picture, to be
+// encoded into an image file. Windows are not shown from here: the window,
+// and the pictures of any crop and zoom it shows, are the program's own X
+// code in window/, which draws what this class draws.
 //
 // The picture is pixel for pixel the one drawn with one library call per
 // item (cv::line per route segment, cv::rectangle per node, cv::circle per
@@ -29,9 +31,6 @@ class Visualization {
   // holding fewer paths than nodes gets squares for the nodes it has paths
   // for only; a grid of fewer than one point per side draws nothing.
   void draw_route(std::shared_ptr<Route> route);
-  // Shows the canvas in the window of that title and waits at most delay
-  // milliseconds, or with 0 until a key is pressed or the window is closed.
-  void show(const char* title, int delay);
   // Writes the canvas in the format the file name's extension selects.
   // False when the image library cannot write it (unknown extension,
   // unwritable path).

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "window/crop_painter.h"
 #include "view/drawing_geometry.h"
+#include "window/crop_painter.h"
 #include "window/node_layers.h"
 
 using namespace drawing;
