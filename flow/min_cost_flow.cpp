@@ -29,6 +29,7 @@
 #include "flow/run_estimate.h"
 #include "model/progress_line.h"
 #include "model/time_left.h"
+#include "model/time_left_profiles.h"
 
 namespace {
 // How far ahead in the FIFO the scan fetches a node's arcs.
@@ -130,7 +131,7 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
   cost = 0.0;
   ProgressLine progress;
   const int64_t pins = int64_t(node_x) * node_y;
-  TimeLeft left(pins);
+  TimeLeft left(pins, &kFlowPaceProfile);
   left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, false));
   double last = 0.0;  // no distance is below 0 (see the top of the file)
   while (spfa(s, t, false, last)) {
