@@ -8,6 +8,7 @@
 #include "flow/run_estimate.h"
 #include "model/progress_line.h"
 #include "model/time_left.h"
+#include "model/time_left_profiles.h"
 
 void RouteNetworkFlowImpl::build_grid_network() {
   check_model_fits();
@@ -25,7 +26,7 @@ void RouteNetworkFlowImpl::grid_costflow(const StepCallback& step) {
   int flow = 0;
   ProgressLine progress;
   const int64_t pins = int64_t(node_x) * node_y;
-  TimeLeft left(pins);
+  TimeLeft left(pins, &kFlowPaceProfile);
   left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, false));
   int32_t last = 0;
   while (grid_.cost_search(last)) {
@@ -48,7 +49,7 @@ int RouteNetworkFlowImpl::grid_max_flow(const StepCallback& step) {
   int total = 0;
   ProgressLine progress;
   const int64_t pins = int64_t(node_x) * node_y;
-  TimeLeft left(pins);
+  TimeLeft left(pins, &kDecirclePaceProfile);
   left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, true));
   for (int phase = 1; grid_.dinic_levels(); ++phase) {
     total += grid_.dinic_blocking_flow();
