@@ -7,6 +7,7 @@
 #include "flow/run_estimate.h"
 #include "model/progress_line.h"
 #include "model/time_left.h"
+#include "model/time_left_profiles.h"
 
 namespace {
 // How far ahead in the FIFO the labelling fetches a node's arcs.
@@ -122,7 +123,7 @@ int RouteNetworkFlowImpl::max_flow(int s, int t, const StepCallback& step) {
   int total = 0;
   ProgressLine progress;
   const int64_t pins = int64_t(node_x) * node_y;
-  TimeLeft left(pins);
+  TimeLeft left(pins, &kDecirclePaceProfile);
   left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, true));
   for (int phase = 1; label(s, t); ++phase) {
     cur.assign(slot_begin.begin(), slot_begin.end() - 1);

@@ -110,9 +110,8 @@ int RouteNetworkFlowImpl::search_interval(int64_t feasible) {
         status.set("grid-size search, probe " + std::to_string(probe++) + ": interval " +
                    std::to_string(mid) + " in " + std::to_string(lo) + ".." + std::to_string(hi) +
                    ", " + ProgressLine::duration(search.elapsed()));
-        int s, t;
-        build_model(s, t);
-        flow = compute_maximum_flow(s, t, StepCallback());
+        build_grid_network();
+        flow = grid_max_flow(StepCallback());
       }
       std::printf("\rChecked %dx%d, flow = %d\n", grid_x, grid_y, flow);
       if (int64_t(flow) == int64_t(node_x) * node_y)

@@ -60,7 +60,7 @@ bool RouteRuleBasedImpl::rule_r0(int verbose) {
   };
 
   for (;;) {
-    if (cancel_ && cancel_->load(std::memory_order_relaxed)) return false;
+    if (cancelled()) return false;
     if (tx <= 0 || ty <= 0) return cx <= 0 || cy <= 0;
     if (cx <= 0 || cy <= 0) return true;
     int f = double(ty) / tx > 1.1 ? -1 : double(tx) / ty > 1.1 ? 1 : 0;

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/route.h"
@@ -36,8 +37,10 @@
 enum class RuleEngine { reference, fast };
 
 class QuadrantSpeculation;
+class SearchAhead;
 struct SpeculatedQuadrant;
 class RuleSolveProgress;
+class ProgressLine;
 
 // Aligned to a cache line so that the solvers of quadrants routed side by
 // side (side_by_side.h) never write to a shared one.
@@ -101,9 +104,12 @@ class alignas(64) RouteRuleBasedImpl : public Route {
     int adopted = 0, rerouted = 0;
   };
   SideBySideCounts side_by_side_counts() const { return side_by_side_; }
+  // Probes of the interval search whose answers came from probes run ahead
+  // (search_ahead.h), over this object's life.
+  int probes_run_ahead() const { return probes_run_ahead_; }
 
   // Where progress and summary lines go (standard output by default).
-  void set_output(std::FILE* out) { out_ = out; }
+  void set_output(std::FILE* out) override { out_ = out; }
   Occupancy& occupancy() { return *occ_; }
 
   // Throws RouteError when the working state for interval k cannot fit in
@@ -113,6 +119,8 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   void refuse_direct_if_too_large() const;
 
   static const Vertex dr[4];
+  // Probes of the interval search run at once, at most (search_ahead.h).
+  static constexpr int kMostProbesAhead = 3;
 
   Path blank_path;
   std::vector<Path> work_paths;
@@ -129,6 +137,31 @@ class alignas(64) RouteRuleBasedImpl : public Route {
 
  private:
   friend class QuadrantSpeculation;
+  friend class SearchAhead;
+  // The search's probe at the bisection's point: check_d here, or the
+  // answer of a probe run ahead (search_ahead.h). Drops `ahead` and probes
+  // here when the probes ahead cannot go on.
+  bool probe_at(std::unique_ptr<SearchAhead>& ahead, int lo, int hi, ProgressLine& status,
+                const std::string& status_text);
+  // Probes ahead for the window [lo, hi] when cores and memory allow more
+  // than one at a time; null otherwise.
+  // `est`: the search's estimate of the interval.
+  std::unique_ptr<SearchAhead> search_ahead(int lo, int hi, int est) const;
+  // A solver for one probe run ahead: this one's array and engine, two
+  // threads, no status line, its lines for standard error kept in `notes`,
+  // stopped by `cancel`.
+  std::unique_ptr<RouteRuleBasedImpl> probe_solver(const std::atomic<bool>* cancel,
+                                                   std::string* notes) const;
+  // After a passed probe: gives back what the final solve would rebuild
+  // (the frame, the speculated quadrants' storage), keeping tables and routes.
+  void keep_routes_only();
+  // Takes over the working state of a passed probe at the chosen interval.
+  void take_probe_state(RouteRuleBasedImpl& probe);
+  // What one probe on two threads holds at interval k: two frames, the
+  // tables and the routes of two quadrants.
+  int64_t probe_bytes(int64_t k) const;
+  // A line for standard error, or for `notes_` in a probe run ahead.
+  void note(const std::string& line);
   // The quadrants after quadrant 1: copies or routes 3 and 2 (q and speculation
   // as for route_quadrant) and brings the tables back to the real order.
   bool finish_quadrants(QuadrantSpeculation* speculation);
@@ -198,4 +231,20 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   // Set by another thread to make rule_r0 give up (a speculated quadrant
   // that is no longer needed); null outside speculation.
   const std::atomic<bool>* cancel_ = nullptr;
+  // Set by the search to stop a probe run ahead that it can no longer reach;
+  // shared with the probe's speculated quadrants. Null outside such probes.
+  const std::atomic<bool>* probe_cancel_ = nullptr;
+  bool cancelled() const {
+    return (cancel_ && cancel_->load(std::memory_order_relaxed)) ||
+           (probe_cancel_ && probe_cancel_->load(std::memory_order_relaxed));
+  }
+  std::string* notes_ = nullptr;
+  // False in probes run ahead: the status line belongs to the search's thread.
+  bool status_line_ = true;
+  // A probe run ahead: the search checked the memory of its two threads.
+  bool memory_reserved_ = false;
+  // The state came from a probe that was not the last one printed: the
+  // final solve prints the first two quadrants' lines, as a fresh one would.
+  bool announce_first_two_ = false;
+  int probes_run_ahead_ = 0;
 };

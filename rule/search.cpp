@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "model/progress_line.h"
 #include "rule/rule_based.h"
+#include "model/available_memory.h"
+#include "rule/search_ahead.h"
 #include "rule/side_by_side.h"
 
 bool RouteRuleBasedImpl::check_d(int k) {
@@ -23,9 +26,10 @@ bool RouteRuleBasedImpl::check_d(int k) {
       drop_side_by_side();
     }
   }
-  ProgressLine progress;
+  std::optional<ProgressLine> progress;
+  if (status_line_) progress.emplace();
   auto next = [&progress](const char* step) {
-    if (progress.due()) progress.show(step);
+    if (progress && progress->due()) progress->show(step);
   };
   init_array();
   next("central cross");
@@ -63,6 +67,8 @@ void RouteRuleBasedImpl::compute_grid_size() {
 void RouteRuleBasedImpl::search_grid_size() {
   int est, lo, hi;
   search_window(node_x, node_y, est, lo, hi);
+  std::unique_ptr<SearchAhead> ahead = search_ahead(lo, hi, est);
+  bool last_passed = false;
   ProgressLine search;
   for (int probe = 1; lo < hi; ++probe) {
     int mid = (lo + hi) >> 1;
@@ -78,12 +84,14 @@ void RouteRuleBasedImpl::search_grid_size() {
     bool ok;
     {
       ProgressLine status(out_ == stdout ? checking : "");
-      status.set("interval search, probe " + std::to_string(probe) + ": interval " +
-                 std::to_string(mid) + " in " + std::to_string(lo) + ".." + std::to_string(hi) +
-                 ", " + ProgressLine::duration(search.elapsed()));
-      ok = check_d(mid);
+      const std::string text = "interval search, probe " + std::to_string(probe) + ": interval " +
+                               std::to_string(mid) + " in " + std::to_string(lo) + ".." +
+                               std::to_string(hi) + ", " + ProgressLine::duration(search.elapsed());
+      status.set(text);
+      ok = ahead ? probe_at(ahead, lo, hi, status, text) : check_d(mid);
     }
     std::fprintf(out_, ok ? " True\n" : " False\n");
+    last_passed = ok;
     if (ok)
       hi = mid;
     else
@@ -94,6 +102,115 @@ void RouteRuleBasedImpl::search_grid_size() {
   max_y = hi * (node_y + 1);
   grid_x = max_x + 1;
   grid_y = max_y + 1;
+  if (!ahead) return;
+  // The probe that passed at the interval chosen ran on a solver of its own:
+  // its state becomes this one's, as after a last probe that passed here.
+  if (std::unique_ptr<RouteRuleBasedImpl> chosen = ahead->take_passed(hi)) {
+    ahead.reset();  // the other probes' memory goes first
+    take_probe_state(*chosen);
+    announce_first_two_ = !last_passed;
+  }
+}
+
+bool RouteRuleBasedImpl::probe_at(std::unique_ptr<SearchAhead>& ahead, int lo, int hi,
+                                  ProgressLine& status, const std::string& status_text) {
+  const int mid = (lo + hi) >> 1;
+  SearchAhead::Outcome o = ahead->reach(lo, hi, [&] {
+    if (status.due()) status.show(status_text);
+  });
+  if (!o.ran || o.out_of_memory) {
+    // Alone on this solver, with the memory the other probes held, as the
+    // search without probes ahead would have run it.
+    ahead.reset();
+    return check_d(mid);
+  }
+  // A probe ahead notes once, as this solver would have.
+  if (!o.notes.empty() && !one_thread_noted_) {
+    std::fputs(o.notes.c_str(), stderr);
+    one_thread_noted_ = true;
+  }
+  if (o.one_thread) {
+    // Short of memory for a second frame: from now on, one probe on one
+    // thread, as this solver would have gone on.
+    threads_ = 1;
+    ahead.reset();
+  }
+  if (o.error) {
+    ahead.reset();
+    std::rethrow_exception(o.error);
+  }
+  ++probes_run_ahead_;
+  return o.passed;
+}
+
+std::unique_ptr<SearchAhead> RouteRuleBasedImpl::search_ahead(int lo, int hi, int est) const {
+  // Each probe routes two quadrants side by side; below two probes' worth of
+  // cores the search runs as it always did.
+  const int running = std::min(threads_ / 2, kMostProbesAhead);
+  if (running < 2 || lo >= hi) return nullptr;
+  // Running probes hold two frames each; one passed probe more may wait to
+  // be reached. All within what this process may still take.
+  const int64_t budget = available_memory_bytes();
+  const int64_t each = probe_bytes(hi);
+  const int64_t fit = each > 0 ? budget / each : 0;
+  const int held = int(std::min<int64_t>(fit, running + 1));
+  if (held < 2) return nullptr;
+  // Past the table the estimate runs low: the intervals found for 601 x 601
+  // to 1200 x 1200 lie 1 to 4 above it.
+  return std::make_unique<SearchAhead>(*this, std::min(running, held), held, est + 3);
+}
+
+std::unique_ptr<RouteRuleBasedImpl> RouteRuleBasedImpl::probe_solver(
+    const std::atomic<bool>* cancel, std::string* notes) const {
+  auto p = std::make_unique<RouteRuleBasedImpl>(engine_);
+  p->set_node(node_x, node_y);
+  p->set_threads(2);
+  p->set_output(out_);  // check_d prints nothing there; rule_r0's trace off
+  p->probe_cancel_ = cancel;
+  p->notes_ = notes;
+  p->status_line_ = false;
+  p->memory_reserved_ = true;
+  p->one_thread_noted_ = one_thread_noted_;
+  return p;
+}
+
+void RouteRuleBasedImpl::keep_routes_only() {
+  spare_quadrants_.clear();
+  occ_->release();
+  forget_probes();
+}
+
+void RouteRuleBasedImpl::take_probe_state(RouteRuleBasedImpl& p) {
+  work_paths = std::move(p.work_paths);
+  stage_max = p.stage_max;
+  interval = p.interval;
+  grid_x = p.grid_x;
+  grid_y = p.grid_y;
+  max_x = p.max_x;
+  max_y = p.max_y;
+  std::copy(p.quad_count, p.quad_count + 4, quad_count);
+  mid_x = p.mid_x;
+  mid_y = p.mid_y;
+  node_stage = std::move(p.node_stage);
+  node_quad = std::move(p.node_quad);
+  node_path = std::move(p.node_path);
+  node_done = std::move(p.node_done);
+  unrouted_count[0] = std::move(p.unrouted_count[0]);
+  unrouted_count[1] = std::move(p.unrouted_count[1]);
+  std::swap(occ_, p.occ_);
+  forget_probes();
+  side_by_side_.adopted += p.side_by_side_.adopted;
+  side_by_side_.rerouted += p.side_by_side_.rerouted;
+}
+
+int64_t RouteRuleBasedImpl::probe_bytes(int64_t k) const {
+  const int64_t nx = node_x, ny = node_y, hx = (nx + 1) >> 1, hy = (ny + 1) >> 1;
+  const int64_t rows = k * (hx + 2) + 5, words = ((hy + 2) * k) / 32 + 5;
+  const int64_t frames = 2 * occ_->frame_bytes(rows, words);
+  const int64_t tables = 4 * (nx + 5) * ((ny + 5) * 4 + 24);
+  const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
+  const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * Path::kShortStepBytes);
+  return frames + tables + routes + nx * ny * int64_t(sizeof(Path));
 }
 
 void RouteRuleBasedImpl::compute_batch(int first, int last) {

@@ -61,14 +61,25 @@ QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
   // their heap of a thread's own would be faulted in again at every check_d.
   const int64_t frame = main_.occ_->frame_bytes(main_.bitmap_rows(), main_.bitmap_words());
   if (workers > 0 && frame > (int64_t(64) << 20)) RouteHeap::share_between_threads();
+  workers_.reserve(size_t(std::max(workers, 0)));
   for (int w = 0; w < workers; ++w) {
     try {
+      if (thread_start_hook) thread_start_hook(w);
       workers_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
       break;  // no thread to be had: help() routes the rest on the caller's
+    } catch (...) {
+      // The destructor does not run for a constructor that throws: the
+      // threads already started would be left joinable, which ends the
+      // process. Stop them before the failure goes on.
+      cancel_all();
+      for (std::thread& t : workers_) t.join();
+      throw;
     }
   }
 }
+
+void (*QuadrantSpeculation::thread_start_hook)(int) = nullptr;
 
 QuadrantSpeculation::~QuadrantSpeculation() {
   cancel_all();
@@ -136,6 +147,7 @@ void QuadrantSpeculation::prepare(Task& t, const std::vector<int>& presumed_clas
   // growth there too, since main stops watching once quadrant 0 is done.
   if (m.heap_.active()) w->heap_.begin();
   w->cancel_ = &t.cancel;
+  w->probe_cancel_ = m.probe_cancel_;
   // Its walks count on the solve's status line; the line is drawn here.
   w->progress_ = m.progress_;
   t.presumed = w->node_stage;
@@ -271,13 +283,16 @@ bool RouteRuleBasedImpl::side_by_side_fits(int64_t k) {
   const int64_t frames = std::min<int64_t>(threads_, 3) * occ_->frame_bytes(rows, words);
   const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
   const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * Path::kShortStepBytes);
+  if (memory_reserved_) return true;
   const int64_t budget = available_memory_bytes();
   if (frames + routes <= budget) return true;
   if (!one_thread_noted_) {
-    std::fprintf(stderr,
-                 "rule-based backend: routing on one thread: side by side needs about %.1f GiB, "
-                 "%.1f GiB can be had\n",
-                 double(frames + routes) / (1 << 30), double(budget) / (1 << 30));
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "rule-based backend: routing on one thread: side by side needs about %.1f GiB, "
+                  "%.1f GiB can be had\n",
+                  double(frames + routes) / (1 << 30), double(budget) / (1 << 30));
+    note(line);
     one_thread_noted_ = true;
   }
   return false;

@@ -98,6 +98,10 @@ class QuadrantSpeculation {
   QuadrantSpeculation(const QuadrantSpeculation&) = delete;
   QuadrantSpeculation& operator=(const QuadrantSpeculation&) = delete;
 
+  // For tests: called before each worker thread starts (with its number);
+  // what it throws stands for a failure to start the thread.
+  static void (*thread_start_hook)(int worker);
+
   // Stops every speculated quadrant (quadrant 0 failed).
   void cancel_all();
   void keep_workers() { keep_workers_ = true; }

@@ -209,6 +209,85 @@ TEST(SideBySide, DroppedWhenQuadrantZeroFails) {
   EXPECT_EQ(r->node_stage, stages);
 }
 
+// Probes of the interval search run ahead of the bisection (four or more
+// threads; on a small machine more threads than cores) give the lines and
+// routes of the one-probe-at-a-time search on two threads, whether the last
+// probe printed passed or failed (the final solve then takes over an
+// earlier probe's state and prints its first two quadrants' lines).
+TEST(SearchAhead, SameLinesAndRoutesAsOneProbeAtATime) {
+  int last_passed = 0, last_failed = 0;
+  for (auto [n, m] : {std::pair<int, int>{25, 31}, {40, 17}, {33, 33}, {61, 45}, {601, 3},
+                      {3, 601}, {650, 9}}) {
+    std::string text[3];
+    std::vector<Points> routes[3];
+    const int threads[3] = {2, 4, 8};
+    for (int t = 0; t < 3; ++t) {
+      RouteRuleBasedImpl r;
+      r.set_threads(threads[t]);
+      r.set_node(n, m);
+      OutputCapture out;
+      r.set_output(out.file());
+      r.search_grid_size();
+      r.route_at_grid(nullptr);
+      text[t] = out.text();
+      for (const Path& p : r.paths) routes[t].push_back(points_of(p));
+      if (t == 0) {
+        EXPECT_EQ(r.probes_run_ahead(), 0);
+      } else {
+        EXPECT_GT(r.probes_run_ahead(), 0) << n << "x" << m << " on " << threads[t];
+      }
+    }
+    for (int t = 1; t < 3; ++t) {
+      const std::string name = std::to_string(n) + "x" + std::to_string(m) + " on " +
+                               std::to_string(threads[t]) + " threads";
+      EXPECT_EQ(text[t], text[0]) << name;
+      EXPECT_TRUE(routes[t] == routes[0]) << name;
+    }
+    const size_t found = text[0].find("Found grid size");
+    ASSERT_NE(found, std::string::npos);
+    (text[0].compare(found - 6, 6, " True\n") == 0 ? last_passed : last_failed)++;
+  }
+  EXPECT_GT(last_passed, 0);
+  EXPECT_GT(last_failed, 0);
+}
+
+// A worker thread that cannot start after another one has: the started one
+// is stopped and joined, never left to end the process. Out of memory there,
+// the solve goes on in the one-thread order with the same result; any other
+// failure ends the solve with an error naming it.
+TEST(SideBySide, AWorkerThatCannotStart) {
+  struct Unhook {
+    ~Unhook() { QuadrantSpeculation::thread_start_hook = nullptr; }
+  } unhook;
+  const int n = 13, m = 9, k = 4;  // odd x odd: quadrants 1 and 3 on two workers
+  State one = run(Entry::getans, 1, n, m, k);
+  QuadrantSpeculation::thread_start_hook = [](int worker) {
+    if (worker == 1) throw std::bad_alloc();
+  };
+  expect_same_state(run(Entry::getans, 3, n, m, k), one, "out of memory at the second worker");
+
+  QuadrantSpeculation::thread_start_hook = [](int worker) {
+    if (worker == 1) throw std::runtime_error("no second worker");
+  };
+  RouteRuleBasedImpl r;
+  r.set_threads(3);
+  r.set_node(n, m);
+  OutputCapture out;
+  r.set_output(out.file());
+  set_grid(r, k);
+  EXPECT_THROW(r.getans(), std::runtime_error);
+  RouteRuleBasedImpl solve;
+  solve.set_threads(3);
+  solve.set_node(n, m);
+  solve.set_output(out.file());
+  try {
+    solve.compute(nullptr);
+    ADD_FAILURE() << "the solve went on without its worker";
+  } catch (const RouteError& e) {
+    EXPECT_STREQ(e.what(), "rule-based backend: no second worker");
+  }
+}
+
 TEST(SideBySide, UsableThreads) {
   EXPECT_GE(usable_threads(), 1);
   EXPECT_LE(usable_threads(), int(std::max(1u, std::thread::hardware_concurrency())));

@@ -30,9 +30,14 @@ bool RouteRuleBasedImpl::getans() {
     load(1);
     if (!rule_r0(0)) return false;
     quadrants_done(2);
-  } else if (progress_) {
-    // The search's last probe passed at this interval: its quadrants stand.
-    progress_->plan(quad_count, routed_nodes(true));
+  } else {
+    // A probe of the search passed at this interval: its quadrants stand.
+    if (progress_) progress_->plan(quad_count, routed_nodes(true));
+    if (announce_first_two_) {
+      // Not the last probe printed: the lines are those of a fresh solve.
+      quadrants_done(1);
+      quadrants_done(2);
+    }
   }
   return finish_quadrants(nullptr);
 }
@@ -45,9 +50,15 @@ int64_t RouteRuleBasedImpl::routed_nodes(bool first_two_only) const {
   return routed;
 }
 
+void RouteRuleBasedImpl::note(const std::string& line) {
+  if (notes_)
+    *notes_ += line;
+  else
+    std::fputs(line.c_str(), stderr);
+}
+
 void RouteRuleBasedImpl::drop_side_by_side() {
-  std::fputs("rule-based backend: out of memory for a second routing frame: routing on one thread\n",
-             stderr);
+  note("rule-based backend: out of memory for a second routing frame: routing on one thread\n");
   one_thread_noted_ = true;
   spare_quadrants_.clear();
   occ_->release();
@@ -195,6 +206,12 @@ void RouteRuleBasedImpl::compute(StepCallback step) {
   } catch (const std::bad_alloc&) {
     throw RouteError("rule-based backend: out of memory for a " + std::to_string(node_x) + "x" +
                      std::to_string(node_y) + " array at interval " + std::to_string(interval));
+  } catch (const RouteError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // Anything else a thread of the solve met (every thread is joined by
+    // then): a run that failed, with its reason.
+    throw RouteError(std::string("rule-based backend: ") + e.what());
   }
 }
 

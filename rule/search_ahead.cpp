@@ -1,0 +1,191 @@
+#include "rule/search_ahead.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <algorithm>
+#include <cstdlib>
+#include <queue>
+#include <new>
+#include <set>
+#include <utility>
+
+SearchAhead::SearchAhead(const RouteRuleBasedImpl& main, int running, int held, int likely)
+    : main_(main), running_(running), held_(held), likely_(likely) {}
+
+SearchAhead::~SearchAhead() {
+  for (auto& [k, p] : probes_) p->cancel = true;
+  for (auto& [k, p] : probes_)
+    if (p->thread.joinable()) p->thread.join();
+}
+
+double SearchAhead::mass(int a, int b) const {
+  double sum = 0;
+  for (int k = a; k <= b; ++k) sum += 1 + std::max(0, 8 - std::abs(k - likely_));
+  return sum;
+}
+
+std::vector<int> SearchAhead::reachable(int lo, int hi) const {
+  // Windows by the chance that the answer lies in them (the bisection
+  // reaches a window exactly when it does), nearer ones first on a tie.
+  struct Window {
+    double mass;
+    int depth, lo, hi;
+    bool operator<(const Window& o) const {
+      return mass != o.mass ? mass < o.mass : depth > o.depth;
+    }
+  };
+  std::vector<int> out;
+  std::priority_queue<Window> windows;
+  windows.push({mass(lo, hi), 0, lo, hi});
+  while (!windows.empty()) {
+    const Window w = windows.top();
+    windows.pop();
+    if (w.lo >= w.hi) continue;
+    const int mid = (w.lo + w.hi) >> 1;
+    out.push_back(mid);
+    // A probe already answered leads one way only.
+    auto known = known_.find(mid);
+    if (known == known_.end() || !known->second)
+      windows.push({mass(mid + 1, w.hi), w.depth + 1, mid + 1, w.hi});
+    if (known == known_.end() || known->second)
+      windows.push({mass(w.lo, mid), w.depth + 1, w.lo, mid});
+  }
+  return out;
+}
+
+void SearchAhead::drop(std::map<int, std::unique_ptr<Probe>>::iterator it) {
+  if (it->second->thread.joinable()) it->second->thread.join();
+  probes_.erase(it);
+}
+
+void SearchAhead::learn() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [k, p] : probes_)
+    if (p->done && !p->cancel && !p->outcome.out_of_memory && !p->outcome.error)
+      known_.emplace(k, p->outcome.passed);
+}
+
+void SearchAhead::schedule(int lo, int hi) {
+  learn();
+  const std::vector<int> want = reachable(lo, hi);
+  std::set<int> keep(want.begin(), want.end());
+  keep.insert(hi);  // the last probe passed there: the interval chosen so far
+  int running = 0, held = 0;
+  for (auto it = probes_.begin(); it != probes_.end();) {
+    Probe& p = *it->second;
+    bool done;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done = p.done;
+    }
+    if (!keep.count(it->first)) {
+      p.cancel = true;
+      if (done) {
+        drop(it++);
+        continue;
+      }
+    }
+    running += !done;
+    held += done ? p.solver != nullptr : 1;  // a running probe's solver is its thread's
+    ++it;
+  }
+  for (size_t i = 0; i < want.size() && !starved_; ++i) {
+    if (probes_.count(want[i])) continue;
+    // The bisection's own probe starts whatever the others hold.
+    if (i > 0 && (running >= running_ || held >= held_)) break;
+    if (!start(want[i])) break;
+    ++running;
+    ++held;
+  }
+}
+
+bool SearchAhead::start(int k) {
+  try {
+    auto p = std::make_unique<Probe>();
+    p->k = k;
+    p->solver = main_.probe_solver(&p->cancel, &p->outcome.notes);
+    Probe& probe = *p;
+    auto it = probes_.emplace(k, std::move(p)).first;
+    try {
+      probe.thread = std::thread([this, &probe] { run(probe); });
+    } catch (...) {
+      probes_.erase(it);
+      throw;
+    }
+    return true;
+  } catch (...) {
+    // No thread or no memory for one more probe: the bisection probes on
+    // its own thread what no probe thread has taken.
+    starved_ = true;
+    return false;
+  }
+}
+
+void SearchAhead::run(Probe& p) {
+  bool passed = false, out_of_memory = false;
+  std::exception_ptr error;
+  try {
+    passed = p.solver->check_d(p.k);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  const bool one_thread = p.solver && p.solver->threads() == 1;
+  try {
+    if (p.cancel || !passed || out_of_memory || error)
+      p.solver.reset();
+    else
+      p.solver->keep_routes_only();
+  } catch (...) {
+    p.solver.reset();
+    out_of_memory = true;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  p.outcome.ran = true;
+  p.outcome.passed = passed;
+  p.outcome.out_of_memory = out_of_memory;
+  p.outcome.one_thread = one_thread;
+  p.outcome.error = error;
+  p.done = true;
+  ++finished_count_;
+  finished_.notify_all();
+}
+
+SearchAhead::Outcome SearchAhead::reach(int lo, int hi, const std::function<void()>& tick) {
+  const int mid = (lo + hi) >> 1;
+  for (;;) {
+    schedule(lo, hi);
+    auto it = probes_.find(mid);
+    if (it == probes_.end()) return Outcome{};
+    Probe& p = *it->second;
+    bool done;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      const uint64_t seen = finished_count_;
+      done = finished_.wait_for(lock, std::chrono::milliseconds(100),
+                                [&] { return p.done || finished_count_ != seen; }) &&
+             p.done;
+    }
+    if (!done) {
+      tick();
+      continue;
+    }
+    if (p.thread.joinable()) p.thread.join();
+    Outcome o = std::move(p.outcome);
+    p.outcome = Outcome{};
+    p.outcome.ran = true;
+    p.outcome.passed = o.passed;
+    return o;
+  }
+}
+
+std::unique_ptr<RouteRuleBasedImpl> SearchAhead::take_passed(int k) {
+  auto it = probes_.find(k);
+  if (it == probes_.end()) return nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!it->second->done) return nullptr;
+  }
+  return std::move(it->second->solver);
+}
