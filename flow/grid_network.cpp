@@ -263,9 +263,11 @@ bool GridNetwork::cost_search(int32_t stop_at) {
     ring[back >= n ? back - n : back] = v;
     ++count;
   };
+  int64_t scanned = 0;
   while (count != 0) {
     const int u = ring[front];
     const int32_t from = l[u].dist;
+    ++scanned;
     if (u == source_) {
       for (size_t k = sources_.size(); k-- > 0;) {
         const int g = sources_[k];
@@ -318,6 +320,7 @@ bool GridNetwork::cost_search(int32_t stop_at) {
     front = front + 1 == n ? 0 : front + 1;
     --count;
   }
+  scanned_ = scanned;
   if (stopped) return true;
   return fresh(l[sink_]);
 }
@@ -364,6 +367,24 @@ int32_t GridNetwork::push_path() {
 
 // Unrolled like the cost search: each node's arcs in arc()'s order, each
 // tested by its partner's capacity (the arc from v back to u).
+std::vector<int32_t> GridNetwork::last_path() const {
+  std::vector<int32_t> nodes{sink_};
+  int v = 2 * sink_via_ + 2;
+  while (true) {
+    nodes.push_back(v);
+    if (v == source_) return nodes;
+    const uint32_t code = labels_[size_t(v)].meta & 7;
+    const int g = (v - 1) >> 1;
+    if (code == kTerminal)
+      v = v & 1 ? source_ : sink_;
+    else if (code == kOwnPoint)
+      v = v & 1 ? v + 1 : v - 1;
+    else
+      v = 2 * neighbour(g, int(code) - 1) + (v & 1 ? 2 : 1);
+    if (nodes.size() > labels_.size()) return nodes;  // no chain this long: a fault
+  }
+}
+
 bool GridNetwork::dinic_levels() {
   next_search();
   const uint32_t now = search_ << 4;

@@ -76,9 +76,10 @@ struct OverlapRoutes {
   // The most runs a band files; 0: as many as the memory budget allows.
   // Tests set it to sweep a small grid in several bands.
   int64_t band_runs = 0;
-  // Called on the calling thread after bands are swept: bands done, and
-  // their number (optional).
-  std::function<void(int64_t, int64_t)> progress = nullptr;
+  // Called on the calling thread now and then: what is counted ("routes
+  // measured" by the plan, then "bands of columns compared"), the parts
+  // done and their number (optional).
+  std::function<void(const char* counted, int64_t done, int64_t total)> progress = nullptr;
 };
 
 // Every pair of a route and a route it shares points with (itself

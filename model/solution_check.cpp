@@ -83,6 +83,7 @@ int64_t check_shapes(const PinGrid& g, const CheckedRoutes& routes, size_t check
   std::vector<int64_t> part_diagonals(parts);
   std::vector<char> compared(checked);
   std::atomic<size_t> next{0}, done{0};
+  if (routes.progress) routes.progress("routes", 0, int64_t(checked));
   ThreadTeam team;
   team.run(threads, [&](int t) {
     std::vector<Vertex> buffer;
@@ -173,8 +174,7 @@ std::string check_solution(const Route& geometry, const CheckedRoutes& routes, i
            " diagonal steps are too many to check for crossings in the memory available";
   std::vector<SharedPoint> shared;
   OverlapRoutes overlap{g.grid_x, g.grid_y, routes.points, &walkable, routes.stored};
-  if (routes.progress)
-    overlap.progress = [&routes](int64_t done, int64_t bands) { routes.progress("bands of columns compared", done, bands); };
+  overlap.progress = routes.progress;
   const int64_t budget = memory_budget - step_bytes(diagonal_steps);
   const std::string skipped = finder ? finder(overlap, budget, threads, shared)
                                      : find_shared_points(overlap, budget, threads, shared);

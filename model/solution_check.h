@@ -48,8 +48,8 @@ struct CheckedRoutes {
   // the overlap passes read it in place.
   std::function<const Path*(size_t)> stored = nullptr;
   // Called on the calling thread now and then with the work done so far:
-  // what is counted ("routes", then "bands of columns compared"), the
-  // parts done and their number (optional).
+  // what is counted ("routes", then those of the shared-point sweep,
+  // segment_overlap.h), the parts done and their number (optional).
   std::function<void(const char* counted, int64_t done, int64_t total)> progress = nullptr;
 };
 

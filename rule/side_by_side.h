@@ -102,6 +102,10 @@ class QuadrantSpeculation {
   // what it throws stands for a failure to start the thread.
   static void (*thread_start_hook)(int worker);
 
+  // Hands the speculation to the solver that took over main's state
+  // (its tables as they stand): settle() then works on that one.
+  void rebind(RouteRuleBasedImpl& main) { main_ = &main; }
+
   // Stops every speculated quadrant (quadrant 0 failed).
   void cancel_all();
   void keep_workers() { keep_workers_ = true; }
@@ -123,7 +127,7 @@ class QuadrantSpeculation {
   // Ends a task, giving it back to main's spares when kept.
   void retire(std::unique_ptr<Task>& t);
 
-  RouteRuleBasedImpl& main_;
+  RouteRuleBasedImpl* main_;
   const bool frame_dropped_after_;
   bool keep_workers_ = false;
   std::vector<std::unique_ptr<Task>> tasks_;
