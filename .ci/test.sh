@@ -6,9 +6,9 @@
 # minute of fuzzing of the path list reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash .ci/install-deps.sh
+bash .ci/install-test-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2
 
@@ -22,10 +22,12 @@ ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 1200 -LE long
 # The quadrants routed side by side, under ThreadSanitizer: the rule
 # solver's short tests (labels rule and threads) only, and the route file writer.
 CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_TSAN=ON
-cmake --build build-tsan -j2 --target rule_test rule_side_by_side_test model_test
+cmake --build build-tsan -j2 --target rule_test rule_side_by_side_test model_test input_test
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j2 --timeout 1200 -L 'rule|threads' -LE long
 # The route file formatted while its last buffer is written on a thread of its own,
-# and the shared-point check's bands taken by two threads.
-TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*:SegmentOverlap*'
+# the shared-point check's bands taken by two threads, the check's other
+# passes and threads that fail, and a route file read in parts side by side.
+TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*:SegmentOverlap*:SolutionCheck*:ThreadTeam*'
+TSAN_OPTIONS="halt_on_error=1" build-tsan/input/input_test --gtest_filter='RouteFileParts*:LoadedLength*'
 
 bash .ci/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"

@@ -18,6 +18,7 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 
 #include <boost/program_options.hpp>
@@ -25,15 +26,16 @@
 
 #include "app/backends.h"
 #include "app/canvas_size.h"
-#include "window/display.h"
 #include "app/output_checks.h"
 #include "app/save_outputs.h"
-#include "output/signal_cleanup.h"
 #include "app/unrouted_report.h"
 #include "app/window_display.h"
 #include "input/input_adapter.h"
+#include "model/helper_thread.h"
 #include "model/route.h"
+#include "output/signal_cleanup.h"
 #include "view/visualization.h"
+#include "window/display.h"
 
 namespace po = boost::program_options;
 
@@ -193,7 +195,7 @@ int run(int argc, char** argv) {
     // The check's thread takes no cleanup signal (signal_cleanup.h): the
     // handler must not run while this thread makes or renames a file.
     SignalBlock block;
-    unrouted_check = std::async([&route, &unrouted_lines] { return report_unrouted_pins(*route, unrouted_lines); });
+    unrouted_check = start_task([&route, &unrouted_lines] { return report_unrouted_pins(*route, unrouted_lines); });
   }
 
   // Every output is written before any replaces its previous file.
@@ -213,7 +215,7 @@ int run(int argc, char** argv) {
   if (!vm.count("no-window")) {
     {
       SignalBlock block;
-      cost = std::async(std::launch::async, [&route] { return route->length(); });
+      cost = start_task([&route] { return route->length(); });
     }
     windows.prepare_final(*route);
   }
@@ -256,6 +258,18 @@ int main(int argc, char** argv) {
   } catch (const cv::Exception& e) {
     std::cout << std::endl;
     std::cerr << "window or image error: " << e.err << std::endl;
+    return kRunFailure;
+  } catch (const std::system_error& e) {
+    // A thread or lock the system refused where the run cannot go on
+    // without it (helper threads that cannot start fall back to this one).
+    std::cout << std::endl;
+    std::cerr << "system error: " << e.what() << std::endl;
+    return kRunFailure;
+  } catch (const std::exception& e) {
+    // Any other failure, on this thread or handed over by a helper thread,
+    // ends the run with its line instead of std::terminate.
+    std::cout << std::endl;
+    std::cerr << "internal error: " << e.what() << std::endl;
     return kRunFailure;
   }
 }

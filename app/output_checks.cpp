@@ -7,8 +7,8 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include "output/output_target.h"
 #include "layout/layout_content.h"
+#include "output/output_target.h"
 #include "view/svg_picture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "app/canvas_size.h"
 #include "model/route.h"
-#include "testing/route_file_reference.h"
 #include "model/route_file_writer.h"
-#include "view/visualization.h"
+#include "testing/route_file_reference.h"
 #include "testing/visualization_reference.h"
+#include "view/visualization.h"
 
 namespace {
 

@@ -12,11 +12,12 @@
 #include <opencv2/core.hpp>
 
 #include "app/output_checks.h"
+#include "app/write_progress.h"
+#include "layout/layout_file.h"
+#include "model/helper_thread.h"
+#include "model/route_file_writer.h"
 #include "output/output_file.h"
 #include "output/signal_cleanup.h"
-#include "app/write_progress.h"
-#include "model/route_file_writer.h"
-#include "layout/layout_file.h"
 #include "view/svg_picture.h"
 #include "view/visualization.h"
 
@@ -152,7 +153,7 @@ bool RunOutputs::save_image_and_routes(const std::string& image_path, CanvasSize
     routes_written = std::async(std::launch::deferred, [] { return false; });
   } else {
     SignalBlock block;
-    routes_written = std::async(write_routes);
+    routes_written = start_task(write_routes);
   }
   // The picture's lines are held back while the route file's progress
   // line may be on the terminal, and come before the route file's.

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "app/canvas_size.h"
-#include "output/output_file.h"
 #include "model/byte_sink.h"
 #include "model/route.h"
+#include "output/output_file.h"
 
 class RunOutputs {
  public:

@@ -21,7 +21,7 @@ bool report_full_check(const Route& route, std::ostream& err) {
                              },
                              nullptr, [&route](size_t k) { return &route.paths[k]; }};
   ProblemReport problems;
-  check_solution(route, routes, available_memory_bytes(), problems, OverlapMethod::segments, usable_threads());
+  check_solution(route, routes, available_memory_bytes(), problems, usable_threads());
   if (problems.empty()) return false;
   problems.print(err);
   return true;

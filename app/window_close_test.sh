@@ -10,7 +10,7 @@
 # the step display; the final window still appears.
 # Usage: window_close_test.sh MAIN
 # The close request is sent by the Debian python3 with python3-xlib, both
-# installed by .ci/install-deps.sh (not whatever python3 comes first).
+# installed by .ci/install-test-deps.sh (not whatever python3 comes first).
 set -u
 main=$1
 here=$(cd "$(dirname "$0")" && pwd)

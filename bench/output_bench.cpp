@@ -21,12 +21,12 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include "testing/route_file_reference.h"
+#include "layout/layout_file.h"
 #include "model/route_file_writer.h"
 #include "rule/rule_based.h"
-#include "layout/layout_file.h"
-#include "view/visualization.h"
+#include "testing/route_file_reference.h"
 #include "testing/visualization_reference.h"
+#include "view/visualization.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "flow/network_flow.h"
 
 double RouteNetworkFlowImpl::decircle(int a, int b) {
+  hold_flow_in_arc_store();
   std::vector<double> dist;
   std::vector<int> pre;
   int v = shortest_path(b, a, dist, pre, true);  // refreshes the slots

@@ -44,18 +44,41 @@ int64_t held(const std::vector<T>& v) {
 
 }  // namespace
 
+int64_t RouteNetworkFlowImpl::held_bytes() const {
+  return held(head) + held(next) + held(edges) + held(cur) + held(level) + held(slots) +
+         held(slot_rev) + held(slot_arc) + held(slot_begin) + held(arc_slot) + held(queue_) +
+         held(label_) + held(enqueued_) + held(visited_) + held(frames_) + grid_.held_bytes();
+}
+
+// Buffers this object already holds are reused or released first, so they
+// count as available.
 void RouteNetworkFlowImpl::check_model_fits() const {
-  // Buffers this object already holds are reused or released first, so
-  // they count as available.
-  const int64_t own = held(head) + held(next) + held(edges) + held(cur) + held(level) +
-                      held(slots) + held(slot_rev) + held(slot_arc) + held(slot_begin) +
-                      held(arc_slot) + held(queue_) + held(label_) + held(enqueued_) +
-                      held(visited_) + held(frames_);
-  check_flow_model_fits(grid_x, grid_y, int64_t(node_x) * node_y, available_memory_bytes() + own);
+  check_flow_model_fits(grid_x, grid_y, int64_t(node_x) * node_y,
+                        available_memory_bytes() + held_bytes());
+}
+
+void RouteNetworkFlowImpl::release_arc_store() {
+  std::vector<int32_t>().swap(head);
+  std::vector<int32_t>().swap(next);
+  std::vector<Edge>().swap(edges);
+  std::vector<int32_t>().swap(cur);
+  std::vector<int32_t>().swap(level);
+  std::vector<Slot>().swap(slots);
+  std::vector<int32_t>().swap(slot_rev);
+  std::vector<int32_t>().swap(slot_arc);
+  std::vector<int32_t>().swap(slot_begin);
+  std::vector<int32_t>().swap(arc_slot);
+  std::vector<int32_t>().swap(queue_);
+  std::vector<Label>().swap(label_);
+  std::vector<int32_t>().swap(enqueued_);
+  std::vector<uint32_t>().swap(visited_);
+  std::vector<Frame>().swap(frames_);
+  indexed_arcs_ = 0;
 }
 
 void RouteNetworkFlowImpl::build_model(int& s, int& t) {
-  check_model_fits();
+  check_arc_store_fits(grid_x, grid_y, int64_t(node_x) * node_y,
+                       available_memory_bytes() + held_bytes());
   const int64_t nodes = int64_t(node_x) * node_y;
   const FlowModelSize size = flow_model_size(grid_x, grid_y, nodes);
   const int points = grid_x * grid_y;
@@ -85,7 +108,7 @@ void RouteNetworkFlowImpl::build_model(int& s, int& t) {
     advise_huge_pages(level);
   } catch (const std::bad_alloc&) {
     throw RouteError("Flow model of grid " + std::to_string(grid_x) + "x" + std::to_string(grid_y) +
-                     " is too large: allocating its " + human_bytes(double(size.bytes)) +
+                     " is too large: allocating its " + human_bytes(double(size.arc_store_bytes)) +
                      " of memory failed.");
   }
   init_graph(t);

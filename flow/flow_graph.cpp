@@ -15,6 +15,7 @@ void RouteNetworkFlowImpl::init_graph(int n) {
   }
   head.assign(size_t(n) + 1, 0);
   indexed_arcs_ = 0;
+  grid_holds_flow_ = false;
 }
 
 void RouteNetworkFlowImpl::add_edge(int u, int v, int cap, double cost) {

@@ -2,15 +2,31 @@
 // label-correcting Bellman-Ford (SPFA) on raw arc costs, reverse arcs'
 // negative costs included; no potentials, so its ties are those of the
 // FIFO order, the newest-first arc walk and strict improvement only.
+//
+// The early stop of the solve's searches. Costs start at 0 or +1 and every
+// augmentation follows a shortest path, so the distances of successive
+// searches from source to sink never decrease; the first is at least 0.
+// Every label is the length of a real walk from the source and the
+// residual network holds no negative cycle, so a label is never below its
+// node's true distance. Hence when the sink's label equals the previous
+// search's distance it is the true distance, and so is the label of every
+// node on the sink's chain of `via` entries (each satisfies label(v) =
+// label(u) + cost(u, v) with label(u) >= dist(u), so equality runs down the
+// chain). Only a strictly smaller sum replaces a label or a `via`, so none
+// of them changes in the rest of the search: stopping there gives the path,
+// cost and callback the full search would give. shortest_path() and the
+// cycle mode run to the end.
+//
+// Cost of a search: O(scans of the nodes it queues); nothing is reset per
+// search. Labels carry the number of the search that wrote them and read as
+// unreached under any other, so a search touches only what it visits.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
 
 #include "flow/network_flow.h"
-#include "flow/run_estimate.h"
-#include "model/progress_line.h"
-#include "model/time_left.h"
+#include "flow/solve_progress.h"
 
 namespace {
 // How far ahead in the FIFO the scan fetches a node's arcs.
@@ -22,21 +38,31 @@ int RouteNetworkFlowImpl::shortest_path(int s, int t, std::vector<double>& dist,
   index_arcs();
   const int result = spfa(s, t, find_cycle);
   const size_t n = head.size();
+  const double inf = 100000.0 * double(n);
   dist.resize(n);
   pre.resize(n, 0);
   // Nodes this search did not improve keep what pre held.
   for (size_t v = 0; v < n; ++v) {
-    dist[v] = label_[v].dist;
-    if (label_[v].via >= 0) pre[v] = slot_arc[size_t(label_[v].via)];
+    const bool mine = labelled(v);
+    dist[v] = mine ? label_[v].dist : inf;
+    if (mine && label_[v].via >= 0) pre[v] = slot_arc[size_t(label_[v].via)];
   }
   return result;
 }
 
-int RouteNetworkFlowImpl::spfa(int s, int t, bool find_cycle) {
+int RouteNetworkFlowImpl::spfa(int s, int t, bool find_cycle, double stop_at) {
   const size_t n = head.size();
   const double inf = 100000.0 * double(n);
   const double cycle_bound = std::sqrt(double(n));
-  label_.assign(n, Label{inf, -1, 0});
+  if (label_.size() != n) {
+    label_.assign(n, Label{inf, -1, 0, 0, 0});
+    search_ = 0;
+  }
+  if (++search_ == 0) {
+    for (Label& l : label_) l.search = 0;
+    search_ = 1;
+  }
+  const uint32_t now = search_;
   if (find_cycle) enqueued_.assign(n, 0);
   // A node is queued at most once at a time, so a ring of n slots holds
   // the FIFO; the node at the front stays queued while it is scanned.
@@ -49,8 +75,7 @@ int RouteNetworkFlowImpl::spfa(int s, int t, bool find_cycle) {
   };
 
   Label* l = label_.data();
-  l[s].dist = 0.0;
-  l[s].queued = 1;
+  l[s] = Label{0.0, -1, 1, 0, now};
   if (find_cycle) enqueued_[size_t(s)] = 1;
   ring[0] = s;
   count = 1;
@@ -68,14 +93,17 @@ int RouteNetworkFlowImpl::spfa(int s, int t, bool find_cycle) {
       for (int32_t k = begin[w], end = begin[w + 1]; k < end; ++k)
         __builtin_prefetch(&l[arcs[k].to]);
     }
+    const double from = l[u].dist;
     for (int32_t k = begin[u], end = begin[u + 1]; k < end; ++k) {
       const Slot& a = arcs[k];
       if (a.cap == 0) continue;
       Label& v = l[a.to];
-      const double through = l[u].dist + double(a.cost);
+      if (v.search != now) v = Label{inf, -1, 0, 0, now};
+      const double through = from + double(a.cost);
       if (!(v.dist > through)) continue;
       v.dist = through;
       v.via = k;
+      if (a.to == t && through == stop_at) return 1;
       if (v.queued) continue;
       v.queued = 1;
       if (find_cycle && double(++enqueued_[size_t(a.to)]) > cycle_bound) return a.to;
@@ -90,7 +118,7 @@ int RouteNetworkFlowImpl::spfa(int s, int t, bool find_cycle) {
   if (find_cycle) return 0;
   // Costs are -1, 0 or +1 and a cheapest path is simple, so a reached sink
   // lies below n while an unreached one keeps 100000 * n.
-  return l[t].dist < double(n) ? 1 : 0;
+  return labelled(size_t(t)) && l[t].dist < double(n) ? 1 : 0;
 }
 
 void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cost,
@@ -98,11 +126,10 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
   index_arcs();
   flow = 0;
   cost = 0.0;
-  ProgressLine progress;
-  const int64_t pins = int64_t(node_x) * node_y;
-  TimeLeft left(pins);
-  left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, false));
-  while (spfa(s, t, false)) {
+  SolveProgress progress(int64_t(node_x) * node_y, int64_t(grid_x) * grid_y, false);
+  double last = 0.0;  // no distance is below 0 (see the top of the file)
+  while (spfa(s, t, false, last)) {
+    last = label_[size_t(t)].dist;
     int d = INT_MAX;
     for (int v = t; v != s;) {
       const int e = slot_arc[size_t(label_[size_t(v)].via)];
@@ -119,13 +146,6 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
     cost += sum * d;
     flow += d;
     show_step(t, step);
-    if (progress.due()) {
-      const double elapsed = progress.elapsed();
-      left.record(elapsed, flow);
-      const std::string estimate = left.text();
-      progress.show("routing: " + std::to_string(flow) + " of " + std::to_string(pins) + " pins, " +
-                    ProgressLine::duration(elapsed) + " elapsed" +
-                    (estimate.empty() ? "" : ", " + estimate));
-    }
+    progress.update(flow);
   }
 }

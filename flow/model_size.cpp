@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "flow/grid_network.h"
 #include "model/human_bytes.h"
 #include "model/route.h"
 
 namespace {
 
-// Bytes per graph node: head, cur, level, slot_begin (4 each), the cost
+// The arc store's bytes per graph node: head, cur, level, slot_begin (4 each), the cost
 // search's label (16), enqueue count (4), ring queue (4), the route walk's
 // visit stamps (4) and a Dinic frame (12) at worst-case depth.
 constexpr int64_t kBytesPerGraphNode = 4 * 4 + 16 + 4 + 4 + 4 + 12;
@@ -31,17 +32,22 @@ FlowModelSize flow_model_size(int64_t gx, int64_t gy, int64_t nodes) {
   double exits = (gx > 2 ? 2 * (x - 2) : 0) + (gy > 2 ? 2 * (y - 2) : 0);
   double arcs = 2 + 2 * (points + n + exits) + 4 * (x * (y - 1) + (x - 1) * y);
   double graph_nodes = 2 * points + 4;
-  double bytes = graph_nodes * kBytesPerGraphNode + arcs * kBytesPerArc + n * kBytesPerRoute;
+  double arc_store = graph_nodes * kBytesPerGraphNode + arcs * kBytesPerArc + n * kBytesPerRoute;
+  double bytes = GridNetwork::bytes_for(x, y, n);
   auto saturate = [](double v) { return v >= 9.2e18 ? INT64_MAX : int64_t(v); };
   size.grid_points = saturate(points);
   size.graph_nodes = saturate(graph_nodes);
   size.arcs = saturate(arcs);
   size.bytes = saturate(bytes);
+  size.arc_store_bytes = saturate(arc_store);
   return size;
 }
 
-void check_flow_model_fits(int64_t gx, int64_t gy, int64_t nodes, int64_t budget) {
+namespace {
+
+void check_fits(int64_t gx, int64_t gy, int64_t nodes, int64_t budget, bool arc_store) {
   FlowModelSize size = flow_model_size(gx, gy, nodes);
+  if (arc_store) size.bytes = size.arc_store_bytes;
   char line[256];
   bool ids_overflow = gx > INT_MAX || gy > INT_MAX || size.graph_nodes > INT_MAX ||
                       size.arcs > INT_MAX || nodes > INT_MAX;
@@ -60,4 +66,14 @@ void check_flow_model_fits(int64_t gx, int64_t gy, int64_t nodes, int64_t budget
                   human_bytes(double(budget > 0 ? budget : 0)).c_str());
     throw RouteError(line);
   }
+}
+
+}  // namespace
+
+void check_flow_model_fits(int64_t gx, int64_t gy, int64_t nodes, int64_t budget) {
+  check_fits(gx, gy, nodes, budget, false);
+}
+
+void check_arc_store_fits(int64_t gx, int64_t gy, int64_t nodes, int64_t budget) {
+  check_fits(gx, gy, nodes, budget, true);
 }

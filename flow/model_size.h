@@ -11,7 +11,8 @@ struct FlowModelSize {
   int64_t grid_points = 0;
   int64_t graph_nodes = 0;  // 2G + 4
   int64_t arcs = 0;         // placeholders included
-  int64_t bytes = 0;        // peak of the solver's layout, scratch included
+  int64_t bytes = 0;        // peak of the solve's grid network, scratch included
+  int64_t arc_store_bytes = 0;  // the arc store of the same model (build_model)
 };
 
 // Sizes are exact for the arc order of build_model; 64-bit throughout so
@@ -20,5 +21,9 @@ FlowModelSize flow_model_size(int64_t grid_x, int64_t grid_y, int64_t nodes);
 
 // Throws RouteError, naming the grid size and the memory needed, when the
 // model's ids or arc indices overflow 32 bits or its bytes exceed `budget`.
+// The arc indices count although the solve holds no arcs: the arc store of
+// the same model (decircle(), build_model()) must stay addressable.
 void check_flow_model_fits(int64_t grid_x, int64_t grid_y, int64_t nodes, int64_t budget);
+// The same for the arc store's bytes.
+void check_arc_store_fits(int64_t grid_x, int64_t grid_y, int64_t nodes, int64_t budget);
 

@@ -29,7 +29,8 @@ TEST(ModelSize, RefusesIdsBeyondThirtyTwoBitsWhateverTheMemory) {
   std::string line = refusal(105777, 105777, 360000, INT64_MAX);
   EXPECT_NE(line.find("grid 105777x105777"), std::string::npos) << line;
   EXPECT_NE(line.find("32 bits"), std::string::npos) << line;
-  EXPECT_NE(line.find("TiB"), std::string::npos) << line;
+  // About 56 bytes a point for the grid network: some 570 GiB.
+  EXPECT_NE(line.find("GiB"), std::string::npos) << line;
   // Arc indices overflow long before node ids do (about 10 arcs a point).
   EXPECT_NE(refusal(15000, 15000, 1, INT64_MAX), "");
   EXPECT_EQ(refusal(14000, 14000, 1, INT64_MAX), "");

@@ -28,9 +28,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "flow/grid_network.h"
 #include "model/route.h"
 
 class RouteNetworkFlowImpl : public Route {
@@ -50,6 +52,8 @@ class RouteNetworkFlowImpl : public Route {
   bool decircle_mode = false;
 
   explicit RouteNetworkFlowImpl(bool decircle) : decircle_mode(decircle) {}
+  // The grid-size search's probe lines and the solve's lines go there.
+  void set_output(std::FILE* out) override { out_ = out; }
 
   // Arc store.
   void init_graph(int n);
@@ -71,7 +75,8 @@ class RouteNetworkFlowImpl : public Route {
   // Throws RouteError when the model cannot fit in memory or its ids
   // overflow 32 bits; nothing is allocated in that case.
   void build_model(int& s, int& t);
-  // The guard alone, for the current grid size.
+  // The guard alone, for the current grid size: the grid network that the
+  // solve and the probes build. build_model() checks the arc store's size.
   void check_model_fits() const;
   int grid_id(int x, int y) const { return 2 * _grid2id(x, y) + 1; }
   void grid_xy(int id, int& x, int& y) const { _id2grid((id - 1) >> 1, x, y); }
@@ -103,7 +108,18 @@ class RouteNetworkFlowImpl : public Route {
   void do_callback(int t, StepCallback step);
 
   // Cancels one negative cycle reachable from b; returns its cost, or 0.0.
+  // After a solve it first takes the solve's flow into the arc store.
   double decircle(int a, int b);
+
+  // The solve and the interval search's probes run on the grid network,
+  // which holds the flow without arc records. This builds the arc store of
+  // the current model and gives it the grid network's flow; from then on
+  // the arc store holds the flow, as after build_model().
+  void hold_flow_in_arc_store();
+  // Whether the grid network, not the arc store, holds the current flow.
+  bool grid_holds_flow() const { return grid_holds_flow_; }
+  // The grid network of the last solve or probe.
+  GridNetwork& grid_network() { return grid_; }
 
   // Lays out every node's arcs as slots, newest first, if the arc store
   // changed since the last call; otherwise refreshes the slot capacities
@@ -135,8 +151,12 @@ class RouteNetworkFlowImpl : public Route {
   int augment(int t, int u, int f);
   int max_flow(int s, int t, const StepCallback& step);
   // Leaves in label_ each node's distance and the slot by which it was
-  // last improved (-1 if never).
-  int spfa(int s, int t, bool find_cycle);
+  // last improved (-1 if never); a label is valid only while its `search`
+  // equals search_ (older ones read as unreached). With `stop_at` >= 0 the
+  // search ends as soon as the sink's label equals it (see min_cost_flow.cpp).
+  int spfa(int s, int t, bool find_cycle, double stop_at = -1.0);
+  // Node v's label as the current search sees it.
+  bool labelled(size_t v) const { return label_[v].search == search_; }
   // `read`, when given, receives the grid points whose arcs the walk read.
   Path walk_route(int x, int y, int t, std::vector<int32_t>* read = nullptr);
   void rebuild_paths(int t);
@@ -188,6 +208,17 @@ class RouteNetworkFlowImpl : public Route {
 
   size_t indexed_arcs_ = 0;
 
+  // The solve's flows on the grid network (grid_solve.cpp).
+  GridNetwork grid_;
+  bool grid_holds_flow_ = false;
+  std::vector<int32_t> grid_changes_;  // points the grid's pushes changed since the last step
+  void build_grid_network();
+  void grid_costflow(const StepCallback& step);
+  int grid_max_flow(const StepCallback& step);
+  void reset_step_routes();
+  void release_arc_store();
+  int64_t held_bytes() const;
+
   // Scratch reused between calls.
   struct Frame {
     int32_t u, f, sum;
@@ -199,11 +230,17 @@ class RouteNetworkFlowImpl : public Route {
   struct Label {
     double dist;
     int32_t via;
-    int32_t queued;
+    uint16_t queued;
+    uint16_t pad;
+    uint32_t search;
   };
   std::vector<Label> label_;
+  uint32_t search_ = 0;
   std::vector<uint32_t> visited_;
   uint32_t visit_stamp_ = 0;
+
+ private:
+  std::FILE* out_ = stdout;  // where the probe and solve lines go
 };
 
 // Runs the interval search for a node_x by node_y array, ignoring the

@@ -6,8 +6,10 @@
 #include <new>
 #include <string>
 
+#include "flow/model_size.h"
 #include "flow/network_flow.h"
 #include "flow/run_estimate.h"
+#include "model/human_bytes.h"
 #include "model/progress_line.h"
 
 std::shared_ptr<Route> get_network_flow_algo() {
@@ -22,35 +24,44 @@ void RouteNetworkFlowImpl::compute(StepCallback step) {
 }
 
 void RouteNetworkFlowImpl::solve(StepCallback step) {
-  int s, t;
   // Said before the work (a large array can take hours), unless the model
   // is refused.
   check_model_fits();
   const std::string announce = long_run_line(int64_t(node_x) * node_y, int64_t(grid_x) * grid_y, decircle_mode);
   if (!announce.empty()) std::fputs(announce.c_str(), stderr);
-  build_model(s, t);
+  try {
+    build_grid_network();
+  } catch (const std::bad_alloc&) {
+    throw RouteError("Flow model of grid " + std::to_string(grid_x) + "x" + std::to_string(grid_y) +
+                     " is too large: allocating its " +
+                     human_bytes(double(flow_model_size(grid_x, grid_y, int64_t(node_x) * node_y).bytes)) +
+                     " of memory failed.");
+  }
   const char* computing = "Computing solution...";
-  std::printf("%s", computing);
+  std::fprintf(out_, "%s", computing);
   // The status line of the solve stands over this partial line.
   ProgressLine progress(computing);
-  step_routes_ = StepRoutes();
+  reset_step_routes();
   try {
-    if (decircle_mode) {
-      compute_maximum_flow(s, t, step);
-    } else {
-      int flow;
-      double cost;
-      compute_costflow(s, t, flow, cost, step);
-    }
-    step_routes_ = StepRoutes();
-    rebuild_paths(t);
+    if (decircle_mode)
+      grid_max_flow(step);
+    else
+      grid_costflow(step);
+    reset_step_routes();
+    rebuild_paths(grid_.sink());
   } catch (const std::bad_alloc&) {
     // The model guard left room for every buffer of the solve; this is
     // memory taken by someone else meanwhile.
     throw RouteError("Out of memory while solving on grid " + std::to_string(grid_x) + "x" +
                      std::to_string(grid_y) + ".");
   }
-  std::printf("\rFinished, cost = %lf\n", length());
+  std::fprintf(out_, "\rFinished, cost = %lf\n", length());
+}
+
+void RouteNetworkFlowImpl::reset_step_routes() {
+  step_routes_ = StepRoutes();
+  grid_changes_.clear();
+  grid_.changed_points = nullptr;
 }
 
 void RouteNetworkFlowImpl::rebuild_paths(int t) {
@@ -70,11 +81,12 @@ void RouteNetworkFlowImpl::rebuild_paths(int t) {
 // offers its own reverse point arc, which leads back to the same point and
 // ends the walk with an empty route.
 Path RouteNetworkFlowImpl::compute_path(int x, int y, int t) {
-  index_arcs();
+  if (!grid_holds_flow_) index_arcs();
   return walk_route(x, y, t);
 }
 
 Path RouteNetworkFlowImpl::walk_route(int x, int y, int t, std::vector<int32_t>* read) {
+  if (grid_holds_flow_) return grid_.walk(x, y, read);
   if (visited_.size() != head.size()) {
     visited_.assign(head.size(), 0);
     visit_stamp_ = 0;
@@ -110,16 +122,20 @@ Path RouteNetworkFlowImpl::walk_route(int x, int y, int t, std::vector<int32_t>*
 
 void RouteNetworkFlowImpl::do_callback(int t, StepCallback step) {
   if (!step) return;
-  index_arcs();
-  step_routes_ = StepRoutes();  // the arcs may have changed in any way since
+  if (!grid_holds_flow_) index_arcs();
+  reset_step_routes();  // the flow may have changed in any way since
   show_step(t, step);
 }
 
 void RouteNetworkFlowImpl::show_step(int t, const StepCallback& step) {
   if (!step) return;
+  // The grid network's pushes listed the points they changed.
+  for (int32_t g : grid_changes_) note_node(2 * g + 2);
+  grid_changes_.clear();
   if (step_routes_.noting)
     walk_changed_routes(t);
   else
     walk_all_routes(t);
+  grid_.changed_points = grid_holds_flow_ && step_routes_.noting ? &grid_changes_ : nullptr;
   step(this);
 }

@@ -7,6 +7,9 @@
 #include <numeric>
 #include <iostream>
 
+#include "input/check_status.h"
+#include "input/loaded_length.h"
+#include "input/route_file_parts.h"
 #include "model/solution_check.h"
 #include "model/available_memory.h"
 #include "model/usable_threads.h"
@@ -37,18 +40,30 @@ void RouteInputAdapterImpl::refuse(const std::string& what) const { throw RouteE
 void RouteInputAdapterImpl::compute(StepCallback) {
   std::ifstream in(file_name, std::ios::binary);
   if (!in) throw RouteError("cannot open path list file \"" + file_name + "\"");
-  read_routes(in);
+  CheckStatus status;
+  read_routes(in, status);
   size_array();
-  std::cout << length() << std::endl;
-  check();
+  status.hide();
+  std::cout << loaded_length(paths, usable_threads()) << std::endl;
+  check(status);
 }
 
-void RouteInputAdapterImpl::read_routes(std::istream& in) {
+void RouteInputAdapterImpl::read_routes(std::istream& in, CheckStatus& status) {
   try {
-    if (looks_like_route_file(in))
-      read_route_file(in, loaded_);
-    else
-      read_path_list(in, loaded_);
+    // The program's own route files are read on every core; any other
+    // file line by line, which names its problems.
+    in.seekg(0, std::ios::end);
+    const int64_t size = int64_t(in.tellg());
+    in.seekg(0);
+    auto read = [&status, size](int64_t done) { status.update("reading", done, size); };
+    if (looks_like_route_file(in)) {
+      if (!read_written_route_file(file_name, usable_threads(), loaded_, [&status](int64_t done, int64_t size) {
+            status.update("reading", done, size);
+          }))
+        read_route_file(in, loaded_, read);
+    } else {
+      read_path_list(in, loaded_, read);
+    }
   } catch (const RouteTextError& e) {
     refuse(std::string(" ") + e.what());
   }
@@ -216,13 +231,16 @@ void RouteInputAdapterImpl::size_array() {
   }
 }
 
-void RouteInputAdapterImpl::check() {
+void RouteInputAdapterImpl::check(CheckStatus& status) {
   const CheckedRoutes routes{paths.size(),
                              [this](size_t k, std::vector<Vertex>& buffer) { return loaded_.points(paths, k, buffer); },
                              [this](size_t k) { return place_text(loaded_.places[k]); },
-                             [this](size_t k) { return loaded_.route_file ? &paths[k] : nullptr; }};
-  unchecked = check_solution(*this, routes, available_memory_bytes(), problems, OverlapMethod::segments,
-                             usable_threads());
+                             [this](size_t k) { return loaded_.route_file ? &paths[k] : nullptr; },
+                             [&status](const char* stage, int64_t done, int64_t total) {
+                               status.update("checking", done, total, stage);
+                             }};
+  unchecked = check_solution(*this, routes, available_memory_bytes(), problems, usable_threads());
+  status.hide();
   if (!unchecked.empty())
     std::cerr << unchecked << "; shared grid points and crossing steps were not checked" << std::endl;
   problems.print(std::cerr);

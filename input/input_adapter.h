@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/check_status.h"
 #include "input/route_text.h"
 #include "model/problem_report.h"
 #include "model/route.h"
@@ -43,7 +44,7 @@ class RouteInputAdapterImpl : public Route {
   void compute(StepCallback step) override;
 
  private:
-  void read_routes(std::istream& in);
+  void read_routes(std::istream& in, CheckStatus& status);
   // Drops the blank lines of a route file when the other routes start at
   // the pins of an array: then they are no pins' empty routes.
   void drop_blank_lines();
@@ -60,7 +61,7 @@ class RouteInputAdapterImpl : public Route {
   // The nx by ny array whose pins the routes start at, at interval k; 0
   // for both when their starts form none.
   void counts_of_starts(int64_t k, int64_t& nx, int64_t& ny) const;
-  void check();
+  void check(CheckStatus& status);
   [[noreturn]] void refuse(const std::string& what) const;
 
   int expected_x_ = 0, expected_y_ = 0;

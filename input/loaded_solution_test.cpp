@@ -129,6 +129,22 @@ const Case kCases[] = {
      "input 100001 200002 0.25 100001 200002 100001 250002\n"
      "output 100001 300003 0.25 100001 300003 100001 250002\n",
      0, 0, nullptr, "", true},
+    {"route file with a word for a width", "width 0.15\ninput 1 1 0.25 1 1 1 0.5\noutput 1 0 wide 1 0 1 0.5\n", 1, 1,
+     "route file \"NAME\" line 3: route 1: the width field of the output record holds \"wide\", not a number",
+     nullptr, false},
+    {"route file with a word for a midpoint", "width 0.15\ninput 1 1 0.25 1 1 1 half\noutput 1 0 0.25 1 0 1 0.5\n",
+     1, 1, "route file \"NAME\" line 2: route 1: a midpoint field of the input record holds \"half\", not a number",
+     nullptr, false},
+    {"route file with a word for a line record's midpoint",
+     kExampleRoutes.substr(0, kExampleRoutes.find("line 4.5")) + "line 4.5 4 5 4 5 x5\noutput 5 6 0.25 5 6 5 5\n", 2, 2,
+     "route file \"NAME\" line 9: route 4: a midpoint field of the line record holds \"x5\", not a number", nullptr,
+     false},
+    {"route file with a word for a repeated point", "width 0.15\ninput 1 1 0.25 1 one 1 0.5\noutput 1 0 0.25 1 0 1 0.5\n",
+     1, 1, "route file \"NAME\" line 2: route 1: \"1 one\" is not a grid point (two whole numbers)", nullptr, false},
+    {"route file with a word for the header's width", "width thin\n" + kExampleRoutes.substr(11), 0, 0,
+     "route file \"NAME\" line 1: the route file's header \"width 0.15\" is missing: its width \"thin\" is not a "
+     "number",
+     nullptr, false},
     {"route file with a midpoint neither exact nor the writer's",
      "width 0.15\ninput 100001 100001 0.25 100001 100001 150001 100001\n"
      "output 200002 100001 0.25 200002 100001 150002 100001\n",

@@ -1,6 +1,7 @@
 #include "input/route_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstdint>
 #include <string>
@@ -135,6 +136,47 @@ std::vector<Record> read_records(Lines& lines, size_t k, Path& path) {
   return records;
 }
 
+// Whether `word` is a decimal number: a sign, digits with at most one
+// point among them, and an exponent ("-1.5e+06").
+bool is_number(const std::string& word) {
+  size_t p = word.size() > 0 && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  size_t digits = 0;
+  bool point = false;
+  for (; p < word.size() && (std::isdigit(static_cast<unsigned char>(word[p])) || (word[p] == '.' && !point)); ++p) {
+    point = point || word[p] == '.';
+    digits += word[p] != '.';
+  }
+  if (digits == 0) return false;
+  if (p < word.size() && (word[p] == 'e' || word[p] == 'E')) {
+    ++p;
+    if (p < word.size() && (word[p] == '-' || word[p] == '+')) ++p;
+    const size_t exponent = p;
+    while (p < word.size() && std::isdigit(static_cast<unsigned char>(word[p]))) ++p;
+    if (p == exponent) return false;
+  }
+  return p == word.size();
+}
+
+// For a record that does not agree with its points: the first field the
+// writer fills with a number (width, midpoints, a repeated point) that
+// holds no number, as a problem text, or empty.
+std::string not_a_number(const std::vector<std::string>& words, size_t k) {
+  const bool line_record = words[0] == "line";
+  const std::string record = "the " + words[0] + " record";
+  for (size_t i = 1; i < words.size(); ++i) {
+    const bool midpoint = line_record ? (i <= 2 || i + 2 >= words.size()) : i >= 6;
+    const bool width = !line_record && i == 3;
+    const bool point = !line_record && (i == 4 || i == 5);
+    if (is_number(words[i]) && (!point || words[i].find_first_of(".eE") == std::string::npos)) continue;
+    if (width) return route_text(k) + ": the width field of " + record + " holds " + quoted(words[i]) + ", not a number";
+    if (midpoint)
+      return route_text(k) + ": a midpoint field of " + record + " holds " + quoted(words[i]) + ", not a number";
+    if (point)
+      return route_text(k) + ": \"" + words[4] + " " + words[5] + "\" is not a grid point (two whole numbers)";
+  }
+  return std::string();
+}
+
 // Whether `word` reads as exactly the midpoint of a and b (a decimal text
 // the writer's 6 significant digits may have rounded).
 bool exact_midpoint(const std::string& word, int64_t a, int64_t b) {
@@ -165,6 +207,11 @@ bool agrees(const std::vector<std::string>& read, const std::vector<std::string>
     return false;
   }
   return true;
+}
+
+// Tells `progress` where the stream stands every few thousand lines.
+void tell(std::istream& in, int64_t line, const std::function<void(int64_t)>& progress) {
+  if (progress && line % 4096 == 0) progress(int64_t(in.tellg()));
 }
 
 }  // namespace
@@ -198,11 +245,12 @@ bool looks_like_route_file(std::istream& in) {
   return route_file;
 }
 
-void read_path_list(std::istream& in, LoadedRoutes& routes) {
+void read_path_list(std::istream& in, LoadedRoutes& routes, const std::function<void(int64_t)>& progress) {
   std::string line;
   std::vector<std::string> tokens;
   std::vector<Vertex> points;
   for (int64_t number = 1; std::getline(in, line); ++number) {
+    tell(in, number, progress);
     split(line, tokens);
     for (size_t t = 0; t < tokens.size(); ++t) {
       const RoutePlace place{number, int32_t(t + 1), int32_t(tokens.size())};
@@ -217,13 +265,15 @@ void read_path_list(std::istream& in, LoadedRoutes& routes) {
   }
 }
 
-void read_route_file(std::istream& in, LoadedRoutes& routes) {
+void read_route_file(std::istream& in, LoadedRoutes& routes, const std::function<void(int64_t)>& progress) {
   routes.route_file = true;
   Lines lines(in);
   std::vector<std::string> words;
   if (!next_filled(lines, words) || words != std::vector<std::string>{"width", "0.15"}) {
     lines.number = 1;
-    lines.damaged("the route file's header \"width 0.15\" is missing");
+    const bool unreadable = words.size() == 2 && words[0] == "width" && !is_number(words[1]);
+    lines.damaged("the route file's header \"width 0.15\" is missing" +
+                  (unreadable ? ": its width " + quoted(words[1]) + " is not a number" : std::string()));
   }
   // Every route's records are compared with what the writer makes of its
   // points: the repeated points and midpoints must agree with them.
@@ -234,6 +284,7 @@ void read_route_file(std::istream& in, LoadedRoutes& routes) {
   }, 4096);
   std::vector<std::string> written_words;
   while (lines.next()) {
+    tell(in, lines.number, progress);
     const size_t k = routes.paths.size();
     routes.places.push_back(RoutePlace{lines.number, 1, 1});
     routes.paths.emplace_back();
@@ -254,6 +305,8 @@ void read_route_file(std::istream& in, LoadedRoutes& routes) {
       const bool last = r + 1 == records.size();
       if (!agrees(records[r].words, written_words, path, r == 0, last) || (last && w_end != written.size())) {
         lines.number = records[r].line;
+        const std::string unreadable = not_a_number(records[r].words, k);
+        if (!unreadable.empty()) lines.damaged(unreadable);
         lines.damaged(route_text(k) + ": the record does not agree with its points; expected " + quoted(expected));
       }
       w = w_end + 1;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_routes.h"
 #include "layout/layout_content.h"
 #include "layout/oasis_records.h"
+#include "testing/test_routes.h"
 
 namespace {
 

@@ -22,8 +22,8 @@ int64_t CrossingFinder::diagonal_steps(Vertex a, Vertex b) {
   return dx == dy ? dx : 0;
 }
 
-std::vector<Crossing> CrossingFinder::crossings() const {
-  std::vector<Step> steps = steps_;
+std::vector<Crossing> CrossingFinder::crossings() {
+  std::vector<Step>& steps = steps_;
   std::sort(steps.begin(), steps.end(),
             [](const Step& p, const Step& q) { return p.key != q.key ? p.key < q.key : p.route < q.route; });
   std::vector<Crossing> found;

@@ -5,7 +5,8 @@
 //
 // Only diagonal segments are handed in, so a solution without any (every
 // solver's) costs nothing here. Cost: O(D log D) time and 16 bytes per
-// diagonal unit step for D such steps.
+// diagonal unit step for D such steps (sorted in place), plus 32 bytes per
+// crossing found.
 #pragma once
 
 #include <cstddef>
@@ -33,8 +34,9 @@ class CrossingFinder {
   // The unit steps a segment from a to b adds (0 unless it is diagonal).
   static int64_t diagonal_steps(Vertex a, Vertex b);
   bool empty() const { return steps_.empty(); }
-  // Every crossing once, ordered by route pair, then by square.
-  std::vector<Crossing> crossings() const;
+  // Every crossing once, ordered by route pair, then by square. Sorts the
+  // steps in place, so that no copy of them is made.
+  std::vector<Crossing> crossings();
 
  private:
   struct Step {

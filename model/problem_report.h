@@ -14,6 +14,9 @@ class ProblemReport {
   static constexpr size_t kShown = 10;
 
   void add(std::string line);
+  // Adds the problems of `later`, found after these: its kept lines while
+  // there is room, and its count.
+  void merge(const ProblemReport& later);
   int64_t count() const { return count_; }
   bool empty() const { return count_ == 0; }
   // How many more lines would still be shown.

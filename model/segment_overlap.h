@@ -2,39 +2,28 @@
 // point by point, so that solutions covering tens of billions of grid
 // points are checked in seconds and bounded memory.
 //
-// Each route is cut into runs that cover disjoint sets of its grid points,
-// in walk order: its first point, then each segment without its first point
-// (the joint belongs to the segment before). A run along x is a range of
-// one row; a run along y a range of one column; a 45-degree segment gives
-// one single-point run per unit step (no solver makes them; files that hold
-// them hold few). Two runs meet only where: rows meet rows in their own
-// row, columns columns in their own column, and a column meets a row
-// where it crosses it. So a sweep over the columns finds every shared
-// point: at column x the rows whose run covers x are kept in a bitset (with
-// each row's farthest end, bits dropped lazily once passed); a run starting
-// in a covered row overlaps it, a column run overlaps the set rows in its
-// range, and column runs of one column are compared sorted by their start.
+// Each route is cut into runs along rows and columns (route_runs.h). Two
+// runs meet only where: rows meet rows in their own row, columns columns in
+// their own column, and a column meets a row where it crosses it. So a
+// sweep over the columns finds every shared point (band_sweep.h), in bands
+// of columns that bound its memory and that usable threads take side by
+// side. When points are shared, a second pass names them
+// (shared_point_names.h): per route, every other route it shares points
+// with, and itself when it passes a point twice, each with its first
+// shared point: the lines a point-by-point walk gives.
 //
-// Memory stays bounded by sweeping bands of columns: a counting pass over
-// the routes sizes the bands (and notes each route's first and last
-// column), then each band is a pass over the routes reaching it that files
-// every run under its first column in the band (a counting sort: no
-// comparison sort), and is swept. Bands are taken by usable threads side
-// by side.
-//
-// When points are shared, a second pass over the routes lists every visit
-// of them (route, walk position) and names, per route, its first point
-// that an earlier route or the route itself earlier covers, and the first
-// route covering that point: the same lines as a point-by-point walk.
-//
-// Invariants: runs are disjoint within a route and cover each of its points
+// Invariants: runs are disjoint within a route and cover each of its visits
 // exactly once; a point is shared iff two runs cover it.
 // Cost: O(S + B * S + C) time for S runs, B bands and C columns (a route
-// is read only by the bands its columns reach), plus the
-// bitset words a column run spans (its length / 64 + 2); about 8 bytes per
-// run of a band and 13 bytes per row or column; the second pass adds
-// O(S log P + V log V) for P shared points visited V times, and 24 bytes
-// per visit.
+// is read only by the bands its columns reach), plus the bitset words a
+// column run spans (its length / 64 + 2). Memory, for t threads on a grid
+// swept as X columns of Y rows: the plan's three tables of 8 bytes per
+// column, one set per thread while counting, 24 (X + 1)(t + 1) bytes in
+// all; per thread a band's runs at 8 bytes each (two arrays), 4.25 bytes
+// per row and 16 per column; the bands take what the budget leaves after
+// an eighth kept for the shared points, at most 1.2 GB in all. Naming adds
+// O(S log P + V log V) for P shared points visited V times, 24 bytes per
+// visit and 32 per pair of routes sharing a point, within that eighth.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +33,7 @@
 #include <vector>
 
 #include "model/path.h"
+#include "model/route_runs.h"
 
 // A route's points as given, read into `buffer` when they are not stored
 // as an array already. Called from several threads at once, each with its
@@ -64,9 +54,9 @@ struct RoutePoints {
 
 using RouteSource = std::function<RoutePoints(size_t, std::vector<Vertex>&)>;
 
-// Route `route`'s first point (in walk order) that an earlier route, or the
-// route itself earlier, already covers; `owner` is the first route covering
-// it (`route` itself when no earlier one does).
+// A route `route` shares points with: an earlier route `owner`, or
+// itself (`owner` == `route`: it passes a point twice); (x, y) is the first
+// such point in its walk.
 struct SharedPoint {
   size_t route;
   int64_t x, y;
@@ -76,8 +66,8 @@ struct SharedPoint {
 struct OverlapRoutes {
   int64_t grid_x, grid_y;
   RouteSource points;
-  // Route k is read when walkable[k]: its steps are straight or at 45
-  // degrees and its points inside the grid.
+  // Route k is read when walkable[k] (it has points); only its walkable
+  // steps and its points inside the grid are compared (route_runs.h).
   const std::vector<bool>* walkable;
   // Where route k's points are stored as a Path, when they are exactly its
   // points (read in place, not copied); null, or a null result, reads
@@ -86,10 +76,26 @@ struct OverlapRoutes {
   // The most runs a band files; 0: as many as the memory budget allows.
   // Tests set it to sweep a small grid in several bands.
   int64_t band_runs = 0;
+  // Called on the calling thread now and then: what is counted ("routes
+  // measured" by the plan, then "bands of columns compared"), the parts
+  // done and their number (optional).
+  std::function<void(const char* counted, int64_t done, int64_t total)> progress = nullptr;
 };
 
-// The first shared point of every route that has one, in route order, in
-// `found`. Returns an empty string, or why the routes could not be compared
+// Every pair of a route and a route it shares points with (itself
+// included), in `found`: by route, then by the position of the first
+// shared point in its walk, then by owner. Returns an empty string, or why the routes could not be compared
 // in `memory_budget` bytes (then `found` is empty).
 std::string find_shared_points(const OverlapRoutes& routes, int64_t memory_budget, int threads,
                                std::vector<SharedPoint>& found);
+
+// Calls for_each_run_of (route_runs.h) on route k's points, read in place
+// when it is stored as a Path.
+template <class Row, class Column>
+void for_each_run(const OverlapRoutes& routes, size_t k, std::vector<Vertex>& buffer, const SweptGrid& g, Row row,
+                  Column column) {
+  const Path* path = routes.stored ? routes.stored(k) : nullptr;
+  if (path != nullptr) return for_each_run_of(path->begin(), path->end(), g, row, column);
+  const RoutePoints r = routes.points(k, buffer);
+  for_each_run_of(r.data, r.data + r.size(), g, row, column);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/solution_check.h"
+#include "testing/overlap_reference.h"
 #include "testing/test_routes.h"
 
 namespace {
@@ -20,6 +21,8 @@ struct Grid {
 
 // The lines of a check of `routes` on grid `g`, by `method`; segments in
 // bands of at most `band_runs` runs on `threads` threads.
+enum class OverlapMethod { segments, list };
+
 std::string lines(const std::vector<Points>& routes, Grid g, OverlapMethod method, int64_t band_runs = 0,
                   int threads = 1) {
   FixedRoute geometry;
@@ -35,7 +38,8 @@ std::string lines(const std::vector<Points>& routes, Grid g, OverlapMethod metho
   ProblemReport report;
   std::string skipped;
   if (band_runs == 0) {
-    skipped = check_solution(geometry, checked, int64_t(256) << 20, report, method, threads);
+    skipped = check_solution(geometry, checked, int64_t(256) << 20, report, threads,
+                             method == OverlapMethod::list ? point_by_point(PointByPoint::list) : SharedPointFinder());
   } else {
     // The sweep alone, with its bands forced small.
     std::vector<bool> walkable(routes.size(), true);
@@ -88,6 +92,45 @@ TEST(SegmentOverlap, SameLinesAsThePointByPointWalk) {
   }
   EXPECT_GT(shared, 100);
   EXPECT_GT(twice, 50);
+}
+
+TEST(SegmentOverlap, BadStepsLeaveTheRestCompared) {
+  // Routes with bent steps, steps off the grid and repeated points among
+  // their sound segments: the sound segments' shared points are the walk's.
+  std::mt19937 random(37);
+  const Grid g{4, 3, 41, 33};
+  int shared = 0, bad = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<Points> routes = random_routes(random, g, 8, 6, 12);
+    for (Points& r : routes) {
+      if (r.size() < 2 || random() % 2 == 0) continue;
+      const size_t at = 1 + random() % (r.size() - 1);
+      const int kind = int(random() % 3);
+      const Vertex v = r[at - 1];
+      if (kind == 0) r.insert(r.begin() + long(at), Vertex(v.x + 1, v.y + 2));      // bent
+      if (kind == 1) r.insert(r.begin() + long(at), Vertex(v.x, -3 - int(random() % 5)));  // off the grid
+      if (kind == 2) r.insert(r.begin() + long(at), v);                              // repeated
+      ++bad;
+    }
+    // Every pair, not only the lines a report shows.
+    std::vector<bool> walkable(routes.size(), true);
+    const OverlapRoutes overlap{g.gx, g.gy, [&routes](size_t k, std::vector<Vertex>&) {
+                                  return RoutePoints(routes[k].data(), routes[k].size());
+                                }, &walkable, nullptr};
+    std::vector<SharedPoint> swept, walked;
+    ASSERT_EQ(find_shared_points(overlap, int64_t(256) << 20, 2, swept), "");
+    ASSERT_EQ(point_by_point(PointByPoint::list)(overlap, int64_t(256) << 20, 1, walked), "");
+    ASSERT_EQ(swept.size(), walked.size()) << "trial " << trial;
+    for (size_t i = 0; i < swept.size(); ++i) {
+      EXPECT_EQ(swept[i].route, walked[i].route) << "trial " << trial << ", pair " << i;
+      EXPECT_EQ(swept[i].owner, walked[i].owner) << "trial " << trial << ", pair " << i;
+      EXPECT_EQ(swept[i].x, walked[i].x) << "trial " << trial << ", pair " << i;
+      EXPECT_EQ(swept[i].y, walked[i].y) << "trial " << trial << ", pair " << i;
+    }
+    shared += int(swept.size());
+  }
+  EXPECT_GT(bad, 500);
+  EXPECT_GT(shared, 1000);
 }
 
 TEST(SegmentOverlap, BandsAndThreadsFindTheSamePoints) {

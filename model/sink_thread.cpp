@@ -15,7 +15,7 @@ SinkThread::~SinkThread() {
   if (!thread_.joinable()) return;
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    wait_idle(lock);
+    changed_.wait(lock, [this] { return !pending_; });
     stop_ = true;
   }
   changed_.notify_all();
@@ -24,6 +24,7 @@ SinkThread::~SinkThread() {
 
 void SinkThread::wait_idle(std::unique_lock<std::mutex>& lock) {
   changed_.wait(lock, [this] { return !pending_; });
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 bool SinkThread::hand(const char* data, size_t size) {
@@ -60,8 +61,15 @@ void SinkThread::run() {
     const char* data = data_;
     const size_t size = size_;
     lock.unlock();
-    const bool written = sink_(data, size);
+    bool written = false;
+    std::exception_ptr thrown;
+    try {
+      written = sink_(data, size);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
     lock.lock();
+    if (thrown) failure_ = thrown;
     ok_ = ok_ && written;
     pending_ = false;
     changed_.notify_all();

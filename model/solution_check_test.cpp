@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/overlap_reference.h"
 #include "testing/test_routes.h"
 
 namespace {
@@ -29,6 +30,10 @@ struct Checked {
   }
 };
 
+// How a check finds the shared points: the product's segment sweep or a
+// point-by-point reference.
+enum class OverlapMethod { segments, bitmap, list };
+
 Checked check(const std::vector<Points>& routes, int nx = 2, int ny = 2, int gx = 7, int gy = 7,
               int64_t budget = INT64_MAX, OverlapMethod method = OverlapMethod::segments) {
   FixedRoute geometry;
@@ -39,7 +44,10 @@ Checked check(const std::vector<Points>& routes, int nx = 2, int ny = 2, int gx 
   Checked c;
   const CheckedRoutes checked{
       routes.size(), [&routes](size_t k, std::vector<Vertex>&) { return RoutePoints(routes[k].data(), routes[k].size()); }, nullptr};
-  c.skipped = check_solution(geometry, checked, budget, c.report, method);
+  const SharedPointFinder finder = method == OverlapMethod::segments ? SharedPointFinder()
+                                   : point_by_point(method == OverlapMethod::bitmap ? PointByPoint::bitmap
+                                                                                    : PointByPoint::list);
+  c.skipped = check_solution(geometry, checked, budget, c.report, 1, finder);
   return c;
 }
 
@@ -110,6 +118,51 @@ TEST(SolutionCheck, OneFixturePerKindOfProblem) {
   }
 }
 
+TEST(SolutionCheck, EveryFaultOfARouteIsNamed) {
+  struct Case {
+    const char* kind;
+    std::vector<Points> routes;
+    std::string lines;
+  } cases[] = {
+      {"a route doubles back and shares a point",
+       {{{2, 2}, {2, 3}, {2, 0}}, {{2, 4}, {2, 3}, {0, 3}}, kSound[2], kSound[3]},
+       "route 1 passes grid point (2,2) twice\n"
+       "route 2: grid point (2,3) lies on route 1 too\n"},
+      {"a route passes a point twice and shares it with a later route",
+       {kSound[0], kSound[1], {{4, 2}, {5, 3}, {5, 5}, {5, 3}, {6, 3}}, kSound[3]},
+       "route 3 passes grid point (5,4) twice\n"
+       "route 4: grid point (5,4) lies on route 3 too\n"},
+      {"a bent step, and a point shared beyond it",
+       {{{2, 2}, {0, 2}}, {{2, 4}, {1, 2}, {0, 2}}, kSound[2], kSound[3]},
+       "route 2: the step from (2,4) to (1,2) is neither straight nor at 45 degrees\n"
+       "route 2: grid point (1,2) lies on route 1 too\n"},
+      {"away from its pin, off the grid, bent, ending inside, and shared",
+       {{{3, 2}, {3, -1}, {2, 1}}, {{2, 4}, {1, 3}, {1, 2}, {2, 1}, {3, 0}}, kSound[2], kSound[3]},
+       "route 1 starts at (3,2), not at its pin (2,2)\n"
+       "route 1 leaves the 7x7 grid at (3,-1)\n"
+       "route 1: the step from (3,-1) to (2,1) is neither straight nor at 45 degrees\n"
+       "route 1 ends at (2,1), inside the grid, not on its border\n"
+       "route 2: grid point (2,1) lies on route 1 too\n"},
+      {"a repeated point and points shared with two routes",
+       {{{2, 2}, {2, 1}, {3, 0}}, kSound[1], kSound[2], {{4, 4}, {4, 4}, {4, 1}, {3, 0}}},
+       "route 4 repeats the point (4,4)\n"
+       "route 4: grid point (4,2) lies on route 3 too\n"
+       "route 4: grid point (3,0) lies on route 1 too\n"},
+      {"a repeated point and a crossing",
+       {{{2, 2}, {1, 3}, {1, 3}, {0, 3}}, {{2, 4}, {2, 3}, {1, 2}, {1, 0}}, kSound[2], kSound[3]},
+       "route 1 repeats the point (1,3)\n"
+       "routes 1 and 2 cross between (1,2) and (2,3)\n"},
+  };
+  for (const Case& c : cases) {
+    for (OverlapMethod method : {OverlapMethod::segments, OverlapMethod::bitmap, OverlapMethod::list}) {
+      Checked got = check(c.routes, 2, 2, 7, 7, INT64_MAX, method);
+      EXPECT_EQ(got.skipped, "") << c.kind;
+      EXPECT_EQ(got.text(), c.lines) << c.kind << " (method " << int(method) << ")";
+      EXPECT_EQ(got.report.count(), std::count(c.lines.begin(), c.lines.end(), '\n')) << c.kind;
+    }
+  }
+}
+
 TEST(SolutionCheck, BitmapAndListFindTheSameClashes) {
   // Random walks of 45-degree and straight steps on the 7 x 7 grid of a
   // 2 x 2 array: many overlaps, some of a route with itself.
@@ -153,9 +206,9 @@ TEST(SolutionCheck, TenLinesThenACount) {
 TEST(SolutionCheck, PointByPointMethodsRefuseWhatSegmentsCheck) {
   std::vector<Points> overlapping = {kSound[0], {{2, 4}, {2, 3}, {2, 1}, {0, 1}}, kSound[2], {{4, 4}, {4, 3}}};
   const std::string shape = "route 4 ends at (4,3), inside the grid, not on its border\n";
-  Checked fits = check(kSound, 2, 2, 7, 7, solution_check_bytes(7, 7), OverlapMethod::bitmap);
+  Checked fits = check(kSound, 2, 2, 7, 7, bitmap_bytes(7, 7), OverlapMethod::bitmap);
   EXPECT_EQ(fits.skipped, "");
-  Checked c = check(overlapping, 2, 2, 7, 7, solution_check_bytes(7, 7) - 1, OverlapMethod::bitmap);
+  Checked c = check(overlapping, 2, 2, 7, 7, bitmap_bytes(7, 7) - 1, OverlapMethod::bitmap);
   EXPECT_EQ(c.skipped,
             "the grid of 7x7 points is too large to check for overlapping routes in the memory "
             "available");

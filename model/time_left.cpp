@@ -4,6 +4,17 @@
 
 #include "model/progress_line.h"
 
+double PaceProfile::time_share(double done) const {
+  if (points.empty()) return done;  // an even pace
+  auto after = std::upper_bound(points.begin(), points.end(), done,
+                                [](double d, const Point& p) { return d < p.done; });
+  if (after == points.begin()) return points.front().time;
+  if (after == points.end()) return points.back().time;
+  const Point& a = *(after - 1);
+  const Point& b = *after;
+  return a.time + (b.time - a.time) * (done - a.done) / (b.done - a.done);
+}
+
 void TimeLeft::record(double elapsed, int64_t done) {
   if (samples_.size() == kMaxSamples) {
     // Every other sample goes; the newest stays, as the next one replaces it.
@@ -12,6 +23,47 @@ void TimeLeft::record(double elapsed, int64_t done) {
     samples_.resize(kept);
   }
   samples_.push_back({elapsed, done});
+  if (profile_) follow_profile(elapsed, done);
+}
+
+// Before a hundredth is done the share says little; from then on the
+// profile's finish is followed, smoothed.
+void TimeLeft::follow_profile(double elapsed, int64_t done) {
+  if (done <= 0 || done * 100 < total_ || elapsed <= 0) return;
+  const double share = profile_->time_share(std::min(1.0, double(done) / double(total_)));
+  if (!(share > 0)) return;
+  const double finish = elapsed / share;
+  if (finish_ < 0) {
+    finish_ = finish;
+  } else {
+    const double horizon = kSmoothing * std::min(elapsed, std::max(finish - elapsed, 1e-3));
+    const double weight = std::min(1.0, (elapsed - finish_at_) / horizon);
+    finish_ += (finish - finish_) * weight;
+  }
+  finish_at_ = elapsed;
+}
+
+// Seconds per item over the last eighth of the elapsed time (at least a
+// second, at least the last two samples); negative when no item was done
+// in it.
+double TimeLeft::recent_pace() const {
+  const Sample now = samples_.back();
+  auto from = sample_at(now.elapsed - std::max(1.0, now.elapsed / 8));
+  if (from == samples_.end() || from + 1 >= samples_.end()) from = samples_.end() - 2;
+  if (now.done <= from->done) return -1.0;
+  return (now.elapsed - from->elapsed) / double(now.done - from->done);
+}
+
+double TimeLeft::profile_seconds_left() const {
+  if (finish_ < 0) return expected_seconds_left();
+  const Sample now = samples_.back();
+  const double items_left = double(std::max<int64_t>(total_ - now.done, 0));
+  double left = std::max(finish_ - now.elapsed, 0.0);
+  if (samples_.size() >= 2) {
+    const double pace = recent_pace();
+    if (pace > 0) left = std::max(left, kFloorShare * pace * items_left);
+  }
+  return items_left > 0 ? left : 0.0;
 }
 
 // The first sample at or after `elapsed`.
@@ -28,6 +80,7 @@ double TimeLeft::expected_seconds_left() const {
 
 double TimeLeft::seconds_left() const {
   if (samples_.empty()) return expected_seconds_left();
+  if (profile_) return profile_seconds_left();
   const Sample now = samples_.back();
   // Before a hundredth is done the pace says little (a solve's first items
   // may be its longest).

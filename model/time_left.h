@@ -14,18 +14,48 @@
 // hundredth is done; until then an expected duration, if given, is counted
 // down.
 //
+// Work whose pace follows a known course (a solver's pace profile, below)
+// is estimated from it instead: the share of the time that the profile
+// puts at the share of items done gives the whole time, elapsed / share.
+// The recent pace says little there: a maximum flow routes most of its
+// pins in moments and the rest over minutes, and a minimum-cost flow's pace
+// changes by a few times, so the pace of the moment was off by factors of
+// 2 to 7 on recorded solves, and its growth swung the estimate by as much
+// from one second to the next; the profiles held them within 1.6 (flow)
+// and 1.2 (decircle) after the first tenth of the time.
+// That estimate of the finish is smoothed (each update moves it toward the
+// new one by the time since the last over a fifth of the elapsed time or
+// of the time left, whichever is less, so that it ends with the work), so
+// the time left counts down steadily instead of following every change of
+// pace. It is never below the items left at the pace of the last eighth of
+// the time (at least a second) times kFloorShare, which keeps it from
+// saying nothing is left while the last items still take seconds.
+//
 // Cost: record() is O(1) amortized; the history is thinned to at most
 // kMaxSamples entries by dropping every other one, so memory stays fixed
-// however long the work runs. seconds_left() is O(log kMaxSamples).
+// however long the work runs. seconds_left() is O(log kMaxSamples) plus,
+// with a profile, O(log points).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// The share of a solver's time spent by the time a share of its items is
+// done: points rising from (0, 0) to (1, 1), straight between them.
+struct PaceProfile {
+  struct Point {
+    double done, time;
+  };
+  std::vector<Point> points;
+  // The time share at the done share `done` (0 to 1).
+  double time_share(double done) const;
+};
+
 class TimeLeft {
  public:
-  explicit TimeLeft(int64_t total) : total_(total) {}
+  // `profile`, when given, must outlive the estimate.
+  explicit TimeLeft(int64_t total, const PaceProfile* profile = nullptr) : total_(total), profile_(profile) {}
 
   // `done` items of the total took `elapsed` seconds. Calls come with
   // elapsed and done never falling (a status line's updates).
@@ -40,6 +70,12 @@ class TimeLeft {
   std::string text() const;
 
   static const size_t kMaxSamples = 512;
+  // The smoothed finish moves toward a new estimate by the time since the
+  // last over this share of the elapsed time (or of the time left, if less).
+  static constexpr double kSmoothing = 0.2;
+  // The time left with a profile is at least the items left at this share
+  // of the recent pace.
+  static constexpr double kFloorShare = 0.5;
 
  private:
   struct Sample {
@@ -48,7 +84,13 @@ class TimeLeft {
   };
   std::vector<Sample>::const_iterator sample_at(double elapsed) const;
   double expected_seconds_left() const;
+  double profile_seconds_left() const;
+  void follow_profile(double elapsed, int64_t done);
+  double recent_pace() const;
   int64_t total_;
+  const PaceProfile* profile_;
+  double finish_ = -1.0;    // the smoothed finish, from the profile
+  double finish_at_ = 0.0;  // the elapsed time it was last moved at
   double expected_ = -1.0;
   std::vector<Sample> samples_;
 };

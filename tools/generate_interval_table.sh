@@ -35,7 +35,7 @@ jobs=${3:-$(nproc)}
 batch=${RULE_BATCH:-build/tools/rule_batch}
 table=${TABLE:-model/interval_table.txt}
 rows=${ROW_DIR:-build/interval-rows}
-command -v parallel > /dev/null || { echo "GNU parallel is missing: bash .ci/install-deps.sh" >&2; exit 1; }
+command -v parallel > /dev/null || { echo "GNU parallel is missing: bash .ci/install-test-deps.sh" >&2; exit 1; }
 [ -x "$batch" ] || { echo "no batch program at $batch: build first" >&2; exit 1; }
 [ -f "$table" ] || { echo "no table file at $table" >&2; exit 1; }
 mkdir -p "$rows"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_routes.h"
 #include "testing/svg_readback.h"
+#include "testing/test_routes.h"
 
 namespace {
 

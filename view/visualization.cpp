@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "model/helper_thread.h"
+#include "model/usable_threads.h"
 #include "view/box_fill.h"
 #include "view/drawing_geometry.h"
 #include "view/thin_line.h"
@@ -144,23 +145,24 @@ void draw_all_thin_routes(const Route& route, const PixelScale& s, cv::Mat& canv
   int64_t segments = 0;
   for (int64_t id = 0; id < ids; ++id) segments += int64_t(route.paths[size_t(id)].size());
   const size_t canvas_bytes = canvas.total() * canvas.elemSize();
-  if (segments < kSegmentsForTwoThreads || canvas_bytes > kMaxSecondCanvasBytes ||
-      std::thread::hardware_concurrency() < 2) {
+  if (segments < kSegmentsForTwoThreads || canvas_bytes > kMaxSecondCanvasBytes || usable_threads() < 2) {
     draw_thin_routes(route, s, 0, ids, canvas);
     return;
   }
   const int64_t middle = middle_by_segments(route, ids, segments);
+  // Declared before the thread that draws onto it, so that it outlives it.
   cv::Mat later;
-  std::thread second;
+  HelperThread second;
   try {
     later.create(canvas.size(), CV_8UC3);
     later.setTo(kWhite);
-    second = std::thread([&] { draw_thin_routes(route, s, middle, ids, later); });
+    second.start([&] { draw_thin_routes(route, s, middle, ids, later); });
   } catch (const std::exception&) {
     // No memory for the second canvas or no thread: one thread draws all.
     draw_thin_routes(route, s, 0, ids, canvas);
     return;
   }
+  // A throw here waits for the second thread; one there is thrown by join().
   draw_thin_routes(route, s, 0, middle, canvas);
   second.join();
   overlay(later, canvas);

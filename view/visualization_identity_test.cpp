@@ -12,8 +12,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "testing/test_routes.h"
-#include "view/visualization.h"
 #include "testing/visualization_reference.h"
+#include "view/visualization.h"
 
 namespace {
 

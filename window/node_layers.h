@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "model/route.h"
-#include "window/crop_painter.h"
 #include "view/drawing_geometry.h"
+#include "window/crop_painter.h"
 
 // The grid coordinates whose pixel (trunc(x * scale) + offset, which never
 // decreases with x) can lie within `reach` pixels of [first, last].

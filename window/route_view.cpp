@@ -6,10 +6,10 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "window/crop_painter.h"
 #include "view/drawing_geometry.h"
-#include "window/node_layers.h"
 #include "view/visualization.h"
+#include "window/crop_painter.h"
+#include "window/node_layers.h"
 
 using namespace drawing;
 

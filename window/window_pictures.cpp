@@ -1,5 +1,6 @@
 #include "window/window_pictures.h"
 
+#include <system_error>
 #include <vector>
 
 WindowPictures::WindowPictures(const Route& route, ZoomView zoom) : view_(route, false), zoom_(std::move(zoom)) {
@@ -34,6 +35,11 @@ void WindowPictures::draw_ahead(std::function<void()> wake) {
     if (!RouteView::kept_whole(c.width, c.height)) break;
     canvases.push_back(c);
   }
-  ahead_.reset(new DrawingAhead(view_, canvases));
+  try {
+    ahead_.reset(new DrawingAhead(view_, canvases));
+  } catch (const std::system_error&) {
+    // No thread to be had: the window draws what it needs itself.
+    return;
+  }
   ahead_->set_waker(std::move(wake));
 }

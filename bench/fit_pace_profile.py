@@ -1,0 +1,76 @@
+#!/usr/bin/python3
+"""Fits a solver's pace profile (model/time_left.h) to progress traces that
+bench/progress_trace.py recorded, and writes traces for the estimator's
+tests.
+
+    fit_pace_profile.py profile NAME TRACE...    the C++ points of the profile
+    fit_pace_profile.py traces NAME TRACE...     the traces, thinned, as a C++ table
+
+A trace's clock starts with the process; the solver's starts with its
+first status line, less a tenth of a second (the line's first update).
+The profile is the mean, over the traces, of the share of the solver's
+time spent by the time each share of its pins is done; its points are
+denser where the time moves fast (decircle's tail). A thinned trace keeps
+about 150 updates, evenly in time, and its end."""
+import sys
+
+SHARES = {
+    "flow": [0, 0.02, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.85, 0.9, 0.95, 0.98, 1.0],
+    "decircle": [0, 0.01, 0.5, 0.8, 0.85, 0.88, 0.9, 0.92, 0.94, 0.96, 0.98, 0.99, 1.0],
+}
+
+
+def solver_trace(path):
+    """(seconds, done, total) from the solver's start, and its end."""
+    rows, end = [], None
+    for line in open(path):
+        words = line.split()
+        if words[0] == "end":
+            end = float(words[1])
+        else:
+            rows.append((float(words[0]), int(words[1]), int(words[2])))
+    start = rows[0][0] - 0.1
+    return [(t - start, d, n) for t, d, n in rows], end - start
+
+
+def profile(paths, shares):
+    points = []
+    for share in shares:
+        times = []
+        for path in paths:
+            rows, end = solver_trace(path)
+            total = rows[0][2]
+            t = next((r[0] for r in rows if r[1] >= share * total), end)
+            times.append(t / end)
+        points.append((share, sum(times) / len(times)))
+    points[0] = (0.0, 0.0)
+    points[-1] = (1.0, 1.0)
+    return points
+
+
+def thinned(rows, end, keep=150):
+    out, next_at = [], 0.0
+    for t, d, n in rows:
+        if t >= next_at or d == n:
+            out.append((t, d))
+            next_at = t + end / keep
+    return out
+
+
+def main():
+    what, name, paths = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if what == "profile":
+        points = profile(paths, SHARES[name])
+        print("    " + ", ".join("{%.2f, %.3f}" % p for p in points))
+        return
+    for path in paths:
+        rows, end = solver_trace(path)
+        label = path.split("/")[-1]
+        kind = "true" if label.startswith("decircle") else "false"
+        print("    {\"%s\", %s, %d, %.2f, {" % (label, kind, rows[0][2], end))
+        body = ", ".join("{%.2f, %d}" % p for p in thinned(rows, end))
+        print("        " + body + "}},")
+
+
+if __name__ == "__main__":
+    main()

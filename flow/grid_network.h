@@ -1,0 +1,142 @@
+// The escape network held without arc records. The network is a grid, so
+// a graph node's arcs, their residual capacities and their newest-first
+// order follow from its grid point's position, the point's flow bits and
+// the order in which the arc store's build adds them:
+//
+//   out-node of g: exit arc to the sink (border points but the corners),
+//     the neighbour arcs in the point's visit order (x-first or y-first),
+//     the reverse point arc back to the in-node;
+//   in-node of g: the reverse source arc (node points), the reverse arcs
+//     of the neighbours' arcs into g from +x and +y, the point arc, the
+//     reverse arcs from -y and -x;
+//   source: the source arcs, newest first; sink: the reverse exit arcs,
+//     newest first.
+//
+// Node ids are the arc store's (in-node 2g + 1, out-node 2g + 2, source
+// 2G + 2, sink 2G + 3), so every search queues the same ids in the same
+// order and breaks every tie as the arc store's searches do.
+//
+// Per grid point: its flow bits and its shape (neighbours, exit, visit
+// order), 2 bytes. Per graph node: an 8-byte label (a 32-bit distance or
+// Dinic level; the arc it was reached by, a queue mark and the number of
+// the search that wrote it), a FIFO slot (4 bytes) and a Dinic current arc
+// (1 byte). The sink's arc is held apart, as a point id. About 28 bytes per
+// grid point, plus the walk's visit stamps when routes are read.
+//
+// Cost: a cost search O(scans of the nodes it queues), with no reset of
+// the network; a Dinic phase O(nodes it labels + arcs it tries).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/path.h"
+
+class GridNetwork {
+ public:
+  // Directions of a point's neighbours: -x, +x, -y, +y.
+  enum Dir { kMinusX = 0, kPlusX = 1, kMinusY = 2, kPlusY = 3 };
+  // Flow bits of a point.
+  static constexpr uint8_t kPoint = 1;        // its point arc carries a unit
+  static constexpr uint8_t kNeighbour0 = 2;   // << dir: its arc to that neighbour does
+  static constexpr uint8_t kExit = 1 << 5;    // its exit arc does
+  static constexpr uint8_t kSource = 1 << 6;  // its source arc does
+
+  // Sets up the network of a node_x by node_y array on a grid_x by grid_y
+  // grid without flow. Sources are listed in the arc store's order.
+  void build(int node_x, int node_y, int grid_x, int grid_y);
+  // Bytes a solve holds for such a grid (the walk's stamps, Dinic's stack
+  // at worst-case depth and the finished routes included); in double, so
+  // that grids far beyond int64 products are measured.
+  static double bytes_for(double grid_x, double grid_y, double nodes);
+  // Bytes its buffers hold now, and their release.
+  int64_t held_bytes() const;
+  void release();
+
+  int source() const { return source_; }
+  int sink() const { return sink_; }
+  int grid_y() const { return gy_; }
+  uint8_t flow(int g) const { return points_[size_t(g)].flow; }
+
+  // Successive shortest paths: one search from the source; true when the
+  // sink was reached. With stop_at >= 0 it ends as soon as the sink's label
+  // equals stop_at (the caller's proof that the label is final).
+  bool cost_search(int32_t stop_at);
+  int32_t sink_distance() const { return labels_[size_t(sink_)].dist; }
+  // Moves one unit along the last search's path, sink to source. Returns
+  // the path's cost.
+  int32_t push_path();
+  // The last search's path as graph node ids, sink to source.
+  std::vector<int32_t> last_path() const;
+  // Nodes the last search scanned.
+  int64_t scanned() const { return scanned_; }
+
+  // Dinic: labels from the sink; true when the source was reached.
+  bool dinic_levels();
+  // A blocking flow of the levels; returns the units pushed.
+  int dinic_blocking_flow();
+
+  // The route from the node at (x, y), as the arc store's walk reads it:
+  // out of each point by the first arc, newest first, that carries a unit
+  // and has a cost that is not negative. `read` receives the points read.
+  Path walk(int x, int y, std::vector<int32_t>* read);
+
+  // Pushes append here each point whose out-node's arcs change.
+  std::vector<int32_t>* changed_points = nullptr;
+
+ private:
+  struct Point {
+    uint8_t flow;
+    uint8_t shape;  // bits 0-3 neighbours that exist, 4 exit, 5 y-first
+  };
+  static constexpr uint8_t kHasExit = 1 << 4;
+  static constexpr uint8_t kYFirst = 1 << 5;
+  // meta: search number << 4 | queued << 3 | arc code (3 bits). Codes: 0
+  // none, 1 + dir the neighbour it came from, 5 the other node of its own
+  // point, 6 the source (in-node) or the sink (out-node).
+  struct Label {
+    int32_t dist;
+    uint32_t meta;
+  };
+  static constexpr uint32_t kQueued = 8;
+  static constexpr uint32_t kOwnPoint = 5;
+  static constexpr uint32_t kTerminal = 6;
+
+  // One arc of a node's newest-first list.
+  struct Arc {
+    int32_t to;
+    int8_t cap;   // residual capacity
+    int8_t rcap;  // the partner's
+    int8_t cost;
+    uint8_t code;  // the head's arc code for it
+  };
+  // Arc k of node u, or to < 0 if it does not exist. k runs over
+  // 0 .. arcs_of(u) - 1.
+  Arc arc(int u, int k) const;
+  int arcs_of(int u) const;
+  // Moves d (0 or 1) units along arc k of node u; notes the point either way.
+  void push(int u, int k, int d);
+  void locate(int u, int k, int& g, uint8_t& bit, int& noted) const;
+
+  int neighbour(int g, int dir) const;
+  bool fresh(const Label& l) const { return (l.meta >> 4) == search_; }
+  void next_search();
+
+  int nx_ = 0, ny_ = 0, gx_ = 0, gy_ = 0, source_ = 0, sink_ = 0;
+  std::vector<Point> points_;
+  std::vector<int32_t> sources_;  // in the arc store's add order
+  std::vector<int32_t> exits_;    // in the arc store's add order
+  std::vector<Label> labels_;
+  std::vector<int32_t> ring_;
+  std::vector<uint8_t> cur_;      // Dinic current arc of a point's node
+  int32_t cur_source_ = 0;
+  uint32_t search_ = 0;
+  int32_t sink_via_ = 0;          // the exit point by which the sink was reached
+  int64_t scanned_ = 0;
+  struct Frame {
+    int32_t u, f, sum;
+  };
+  std::vector<Frame> frames_;
+  std::vector<uint32_t> visited_;
+  uint32_t visit_stamp_ = 0;
+};
