@@ -6,21 +6,13 @@ namespace {
 constexpr uint64_t kExactWhole = uint64_t(1) << 53;
 }  // namespace
 
-double StepCost::total(const Route& route) {
-  const size_t routes = route.paths.size();
-  const bool listed =
-      source_ == &route && last_.size() == routes && route.step_changes.listed_after(serial_);
-  source_ = &route;
-  serial_ = route.step_changes.serial();
-  if (listed) {
-    for (int id : route.step_changes.ids()) take(size_t(id), route.paths[size_t(id)]);
-  } else {
-    for (size_t i = routes; i < lengths_.size(); ++i) count(lengths_[i], -1);
-    last_.resize(routes);
-    lengths_.resize(routes, 0.0);
-    for (size_t i = 0; i < routes; ++i)
-      if (route.paths[i] != last_[i]) take(i, route.paths[i]);
+double StepCost::total(const Route& route, const StepChangeFinder& changes) {
+  if (changes.restarted()) {
+    lengths_.assign(route.paths.size(), 0.0);
+    whole_total_ = 0;
+    not_whole_ = 0;
   }
+  for (int id : changes.changed()) take(size_t(id), route.paths[size_t(id)]);
   // Every partial sum in order is then a whole number within 2^53, which a
   // double holds exactly.
   if (not_whole_ == 0 && whole_total_ <= kExactWhole) return double(uint64_t(whole_total_));
@@ -29,8 +21,15 @@ double StepCost::total(const Route& route) {
   return sum;
 }
 
+double StepCost::total(const Route& route) {
+  if (!own_) own_.reset(new StepChangeFinder);
+  own_->find(route);
+  const double sum = total(route, *own_);
+  own_->finish(route);
+  return sum;
+}
+
 void StepCost::take(size_t id, const Path& path) {
-  last_[id] = path;
   count(lengths_[id], -1);
   lengths_[id] = path.length();
   count(lengths_[id], +1);

@@ -33,10 +33,10 @@ struct WindowDisplay::Steps {
   StepPicture drawing;
   ZoomWindow window;
   std::string title;  // set only when it changes: each setting is a round of requests
-  Steps(const Route& route, const std::string& title, ZoomView zoom)
-      : drawing(first_step(route)), window(title, std::move(zoom), draw()), title(title) {}
-  static StepPicture first_step(const Route& route) {
-    StepPicture picture;
+  Steps(const Route& route, StepChangeFinder& changes, const std::string& title, ZoomView zoom)
+      : drawing(first_step(route, changes)), window(title, std::move(zoom), draw()), title(title) {}
+  static StepPicture first_step(const Route& route, StepChangeFinder& changes) {
+    StepPicture picture(changes);
     picture.update(route);
     return picture;
   }
@@ -100,10 +100,22 @@ void WindowDisplay::note_if_lost() {
 }
 
 void WindowDisplay::step(const Route& route, int delay) {
-  print_cost(step_cost_.total(route));
-  if (steps_closed_ || !can_show()) return;
+  // One search for the step's changes serves the cost line and the picture.
+  changes_.find(route);
+  print_cost(step_cost_.total(route, changes_));
+  const bool shown = !steps_closed_ && can_show();
+  if (shown) draw_step(route);
+  changes_.finish(route);
+  if (shown && steps_->window.wait(delay) == ZoomWindow::End::kClosed) {
+    steps_closed_ = true;
+    steps_.reset();
+    note_if_lost();
+  }
+}
+
+void WindowDisplay::draw_step(const Route& route) {
   if (!steps_) {
-    steps_.reset(new Steps(route, title(route), zoom_for(route, node_x_, node_y_, window_size_)));
+    steps_.reset(new Steps(route, changes_, title(route), zoom_for(route, node_x_, node_y_, window_size_)));
   } else {
     ZoomWindow& window = steps_->window;
     const std::string now = title(route);
@@ -116,11 +128,6 @@ void WindowDisplay::step(const Route& route, int delay) {
       window.redraw();
     else
       window.show(steps_->drawing.picture(), steps_->drawing.changed_area());
-  }
-  if (steps_->window.wait(delay) == ZoomWindow::End::kClosed) {
-    steps_closed_ = true;
-    steps_.reset();
-    note_if_lost();
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/step_cost.h"
+#include "model/step_change_finder.h"
 #include "model/route.h"
 #include "window/window_pictures.h"
 
@@ -43,6 +44,8 @@ class WindowDisplay {
 
  private:
   struct Steps;
+  // Shows the step's picture; between the change finder's find and finish.
+  void draw_step(const Route& route);
   bool can_show();
   void note_if_lost();
   std::string canvas_problem_line() const;
@@ -50,6 +53,10 @@ class WindowDisplay {
   std::string title(const Route& route) const;
   static void print_cost(double cost);
 
+  // The changes of each step and the one copy of the solution that the
+  // cost line and the step picture share; declared before the picture,
+  // which refers to it.
+  StepChangeFinder changes_;
   int node_x_, node_y_, window_size_;
   bool display_reachable_;
   bool warned_ = false;

@@ -62,7 +62,7 @@ void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
     gx = int(px);
     gy = int(py);
   }
-  std::printf("Found grid size %dx%d.\n", gx, gy);
+  std::fprintf(out_, "Found grid size %dx%d.\n", gx, gy);
 }
 
 // A probe too large to model is not run: like the untested upper end of
@@ -74,7 +74,7 @@ bool RouteNetworkFlowImpl::probe_fits(int64_t px, int64_t py) {
     fit_grid(*this, px, py);
     return true;
   } catch (const RouteError&) {
-    std::printf("Skipped %lldx%lld: too large to model, taken as feasible\n", (long long)px,
+    std::fprintf(out_, "Skipped %lldx%lld: too large to model, taken as feasible\n", (long long)px,
                 (long long)py);
     return false;
   }
@@ -102,8 +102,8 @@ int RouteNetworkFlowImpl::search_interval(int64_t feasible) {
       }
       char checking[64];
       std::snprintf(checking, sizeof checking, "Checking %dx%d...", grid_x, grid_y);
-      std::fputs(checking, stdout);
-      std::fflush(stdout);
+      std::fputs(checking, out_);
+      std::fflush(out_);
       int flow;
       {
         ProgressLine status(checking);
@@ -113,7 +113,7 @@ int RouteNetworkFlowImpl::search_interval(int64_t feasible) {
         build_grid_network();
         flow = grid_max_flow(StepCallback());
       }
-      std::printf("\rChecked %dx%d, flow = %d\n", grid_x, grid_y, flow);
+      std::fprintf(out_, "\rChecked %dx%d, flow = %d\n", grid_x, grid_y, flow);
       if (int64_t(flow) == int64_t(node_x) * node_y)
         hi = mid;
       else

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -57,6 +58,8 @@ class RouteNetworkFlowImpl : public Route {
   bool decircle_mode = false;
 
   explicit RouteNetworkFlowImpl(bool decircle) : decircle_mode(decircle) {}
+  // The grid-size search's probe lines and the solve's lines go there.
+  void set_output(std::FILE* out) override { out_ = out; }
 
   // Arc store.
   void init_graph(int n);
@@ -241,6 +244,9 @@ class RouteNetworkFlowImpl : public Route {
   uint32_t search_ = 0;
   std::vector<uint32_t> visited_;
   uint32_t visit_stamp_ = 0;
+
+ private:
+  std::FILE* out_ = stdout;  // where the probe and solve lines go
 };
 
 // Runs the interval search for a node_x by node_y array, ignoring the

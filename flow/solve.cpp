@@ -38,7 +38,7 @@ void RouteNetworkFlowImpl::solve(StepCallback step) {
                      " of memory failed.");
   }
   const char* computing = "Computing solution...";
-  std::printf("%s", computing);
+  std::fprintf(out_, "%s", computing);
   // The status line of the solve stands over this partial line.
   ProgressLine progress(computing);
   reset_step_routes();
@@ -55,7 +55,7 @@ void RouteNetworkFlowImpl::solve(StepCallback step) {
     throw RouteError("Out of memory while solving on grid " + std::to_string(grid_x) + "x" +
                      std::to_string(grid_y) + ".");
   }
-  std::printf("\rFinished, cost = %lf\n", length());
+  std::fprintf(out_, "\rFinished, cost = %lf\n", length());
 }
 
 void RouteNetworkFlowImpl::reset_step_routes() {

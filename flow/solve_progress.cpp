@@ -1,9 +1,10 @@
 #include "flow/solve_progress.h"
 
 #include "flow/run_estimate.h"
+#include "model/time_left_profiles.h"
 
 SolveProgress::SolveProgress(int64_t pins, int64_t grid_points, bool decircle)
-    : pins_(pins), left_(pins) {
+    : pins_(pins), left_(pins, decircle ? &kDecirclePaceProfile : &kFlowPaceProfile) {
   left_.expect(expected_flow_seconds(pins, grid_points, decircle));
 }
 

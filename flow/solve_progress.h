@@ -1,7 +1,8 @@
 // The status line of a flow solve, shared by the solve on the grid network
 // and the arc store's algorithms: pins routed (or Dinic's phase), time
 // elapsed and the time left, counted down from the fitted estimate until
-// the pace is known. Cost: O(1) per call; the line is redrawn only when due.
+// the pace is known, then read off the solver's pace profile. Cost: O(1)
+// per call; the line is redrawn only when due.
 #pragma once
 
 #include <cstdint>

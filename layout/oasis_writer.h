@@ -18,7 +18,9 @@
 //
 // Cost: one pass over the routes' points (two or three for a route with
 // other than alternating horizontal and vertical steps) and deflate;
-// memory: three chunks, the file's buffer and the compressor's state.
+// memory: two 1 MiB chunks of records (one filled while the other is
+// compressed), the file's 4 MiB buffer of compressed blocks, and deflate's
+// state (about 256 KiB).
 #pragma once
 
 #include <string>

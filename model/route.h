@@ -47,7 +47,9 @@ class Route {
   // table to gx and gy, or -1 to both when the table has no entry.
   virtual void compute_grid_size(int& gx, int& gy);
   // Where a solver prints its progress and summary lines (standard output
-  // unless set); solvers that print none ignore it.
+  // unless set): the rule-based and the flow solvers print there. This
+  // default ignores it: the input adapter's one line, the total length,
+  // always goes to standard output.
   virtual void set_output(std::FILE*) {}
 
   // Sets the node counts and clears paths; refuses counts below 1.

@@ -16,8 +16,8 @@ namespace {
 // a stale forwarded display) would block the connection setup for good.
 const std::chrono::milliseconds kProbeLimit(3000);
 
-// A full connection, authorisation included, is what the window library
-// will attempt; probing the same way predicts its outcome.
+// A full connection, authorisation included, is what the window
+// (x_display.h) will attempt; probing the same way predicts its outcome.
 bool connects(const char* name) {
   xcb_connection_t* connection = xcb_connect(name, nullptr);
   bool ok = xcb_connection_has_error(connection) == 0;

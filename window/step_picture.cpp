@@ -68,86 +68,60 @@ void StepPicture::set_view(int canvas_width, int canvas_height, cv::Rect view) {
   changed_list_.clear();
   tile_routes_.assign(marked_.size(), std::vector<Piece>());
   if (!have_step_) return;
-  scale_ = PixelScale::of(canvas_width_, canvas_height_, last_.grid_x, last_.grid_y);
+  scale_ = PixelScale::of(canvas_width_, canvas_height_, last().grid_x, last().grid_y);
   reach_ = line_reach(scale_);
-  side_.assign(last_.paths.size(), 0);
+  side_.assign(last().paths.size(), 0);
   unlisted_.clear();
-  for (int64_t id = 0; id < int64_t(last_.paths.size()); ++id) add_route(id);
+  for (int64_t id = 0; id < int64_t(last().paths.size()); ++id) add_route(id);
   mark({0, 0, tiles_x_ - 1, tiles_y_ - 1});
   redraw_marked();
 }
 
+StepPicture::StepPicture(int64_t coded_routes)
+    : coded_routes_(std::min(coded_routes, kMaxIds)), own_(new StepChangeFinder), changes_(own_.get()) {}
+
+StepPicture::StepPicture(StepChangeFinder& changes, int64_t coded_routes)
+    : coded_routes_(std::min(coded_routes, kMaxIds)), changes_(&changes) {}
+
 void StepPicture::update(const Route& route) {
-  const bool same_frame = have_step_ && route.node_x == last_.node_x && route.node_y == last_.node_y &&
-                          route.grid_x == last_.grid_x && route.grid_y == last_.grid_y &&
-                          route.paths.size() == last_.paths.size();
-  // The solver's list of changed routes serves when this picture has seen
-  // the step before it.
-  const bool listed = same_frame && source_ == &route && route.step_changes.listed_after(serial_);
-  source_ = &route;
-  serial_ = route.step_changes.serial();
+  if (own_) own_->find(route);
   for (int t : changed_list_) changed_[size_t(t)] = 0;
   changed_list_.clear();
-  if (!same_frame) {
-    last_.node_x = route.node_x;
-    last_.node_y = route.node_y;
-    last_.grid_x = route.grid_x;
-    last_.grid_y = route.grid_y;
-    last_.paths = route.paths;
-    points_ = 0;
-    for (const Path& p : last_.paths) points_ += p.size();
-    blocks_.assign(route.paths.size(), nullptr);  // compared by points at the next step
+  if (!have_step_ || changes_->restarted()) {
+    // Everything is drawn afresh from the step's copy.
+    changes_->finish(route);
     have_step_ = true;
     set_view(canvas_width_, canvas_height_, view_);
     return;
   }
-  if (listed) {
-    for (int id : route.step_changes.ids()) replace_route(size_t(id), route.paths[size_t(id)]);
-    draw_added();
-    redraw_marked();
-    return;
-  }
-  // Solutions of up to compared_points_ points are compared point by point.
-  // Beyond, a route whose point block, length and ends are those of the
-  // last step is taken as unchanged: the solvers replace routes (the rule
-  // solver fills each stage's routes once, the flow solvers rebuild every
-  // route into new blocks) and never rewrite a route in place. Neither the
-  // route's nor the copy's points are then read: at a step that changes a
-  // few routes of many, reading them all would cost more than the drawing.
-  const bool by_block = points_ > compared_points_;
-  for (size_t id = 0; id < route.paths.size(); ++id) {
-    const Path& now = route.paths[id];
-    const bool unchanged = by_block && now.storage() == blocks_[id] && now.size() == last_.paths[id].size()
-                               ? true
-                               : now == last_.paths[id];
-    if (!unchanged) replace_route(id, now);
-    blocks_[id] = now.storage();
-  }
+  for (int id : changes_->changed()) replace_route(size_t(id), route);
   draw_added();
   redraw_marked();
+  if (own_) own_->finish(route);
 }
 
-void StepPicture::replace_route(size_t id, const Path& now) {
-  blocks_[id] = now.storage();
+void StepPicture::replace_route(size_t id, const Route& route) {
+  const Path& now = route.paths[id];
   // A route drawn where there was none is laid over the picture pixel by
   // pixel (draw_added); any other change redraws the tiles it reaches.
   // Its tiles learn of it only when a redraw of tiles needs them (never,
   // while routes are only added).
-  const bool addition = last_.paths[id].size() < 2 && now.size() >= 2 && drawn_ids(last_) <= coded_routes_;
-  points_ += now.size() - last_.paths[id].size();
+  const bool addition = last().paths[id].size() < 2 && now.size() >= 2 && drawn_ids(last()) <= coded_routes_;
   if (addition) {
-    last_.paths[id] = now;
-    if (side_.size() != last_.paths.size()) side_.resize(last_.paths.size());
-    side_[id] = route_colour(last_, now) == kSideRoute;
+    changes_->take(int(id), route);
+    if (side_.size() != last().paths.size()) side_.resize(last().paths.size());
+    side_[id] = route_colour(last(), now) == kSideRoute;
     added_.push_back(int(id));
     unlisted_.push_back(int(id));
     return;
   }
   list_in_tiles();
-  mark_route(last_.paths[id]);
+  // The old path's tiles, then the new one's: the copy holds the old path
+  // until it is taken.
+  mark_route(last().paths[id]);
   remove_route(int64_t(id));
-  last_.paths[id] = now;
-  mark_route(last_.paths[id]);
+  changes_->take(int(id), route);
+  mark_route(last().paths[id]);
   mark_node(int64_t(id));
   add_route(int64_t(id));
 }
@@ -180,13 +154,13 @@ void StepPicture::for_each_drawn_segment(const Path& path, size_t first, size_t 
 
 void StepPicture::draw_added() {
   if (added_.empty()) return;
-  if (last_.grid_x >= 1 && last_.grid_y >= 1) {
-    const int64_t ids = drawn_ids(last_);
+  if (last().grid_x >= 1 && last().grid_y >= 1) {
+    const int64_t ids = drawn_ids(last());
     CropPainter painter(cv::Size(canvas_width_, canvas_height_), view_, stencil_);
     painter.set_colour(kWhite);
     for (int id : added_) {
       if (id >= ids) continue;
-      const Path& path = last_.paths[size_t(id)];
+      const Path& path = last().paths[size_t(id)];
       const uint32_t code = uint32_t(id) + 1;
       const uchar* colour = code_colour(code, side_);
       for_each_drawn_segment(path, 0, path.size() - 1, [&](cv::Point from, cv::Point to) {
@@ -203,11 +177,11 @@ void StepPicture::draw_added() {
 // over it, never a route: the layers drawn over the square's box alone
 // give its pixels.
 void StepPicture::redraw_node_square(int64_t id) {
-  if (last_.node_y < 1) return;
+  if (last().node_y < 1) return;
   int i, j;
-  last_._id2node(int(id), i, j);
+  last()._id2node(int(id), i, j);
   cv::Point from, to;
-  node_square(last_, scale_, i, j, from, to);
+  node_square(last(), scale_, i, j, from, to);
   const cv::Rect box =
       cv::Rect(cv::Point(std::min(from.x, to.x), std::min(from.y, to.y)),
                cv::Point(std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1)) &
@@ -215,7 +189,7 @@ void StepPicture::redraw_node_square(int64_t id) {
   if (box.empty()) return;
   cv::Mat pixels = picture_(box - view_.tl());
   CropPainter painter(cv::Size(canvas_width_, canvas_height_), box, pixels);
-  draw_node_layers(last_, scale_, painter);
+  draw_node_layers(last(), scale_, painter);
   for (int ty = (box.y - view_.y) / kTile; ty <= (box.br().y - 1 - view_.y) / kTile; ++ty)
     for (int tx = (box.x - view_.x) / kTile; tx <= (box.br().x - 1 - view_.x) / kTile; ++tx)
       note_changed(ty * tiles_x_ + tx);
@@ -322,12 +296,12 @@ void StepPicture::mark_route(const Path& path) {
 }
 
 void StepPicture::mark_node(int64_t id) {
-  if (last_.node_y < 1 || last_.grid_x < 1 || last_.grid_y < 1) return;
-  const PixelScale s = PixelScale::of(canvas_width_, canvas_height_, last_.grid_x, last_.grid_y);
+  if (last().node_y < 1 || last().grid_x < 1 || last().grid_y < 1) return;
+  const PixelScale s = PixelScale::of(canvas_width_, canvas_height_, last().grid_x, last().grid_y);
   int i, j;
-  last_._id2node(int(id), i, j);
+  last()._id2node(int(id), i, j);
   cv::Point from, to;
-  node_square(last_, s, i, j, from, to);
+  node_square(last(), s, i, j, from, to);
   const Vertex a(from.x, from.y), b(to.x, to.y);
   PixelBox t{floor_div(int64_t(std::min(a.x, b.x)) - view_.x, kTile), floor_div(int64_t(std::min(a.y, b.y)) - view_.y, kTile),
              floor_div(int64_t(std::max(a.x, b.x)) - view_.x, kTile), floor_div(int64_t(std::max(a.y, b.y)) - view_.y, kTile)};
@@ -340,7 +314,7 @@ void StepPicture::mark_node(int64_t id) {
 
 template <class Visit>
 void StepPicture::for_each_tile_of(int64_t id, Visit visit) {
-  const Path& path = last_.paths[size_t(id)];
+  const Path& path = last().paths[size_t(id)];
   if (path.size() < 2) return;
   // A stamp per chunk: a tile met again by a later segment of the chunk is
   // visited once.
@@ -371,10 +345,10 @@ uint32_t StepPicture::next_stamp() {
 
 void StepPicture::add_route(int64_t id) {
   if (tile_stamp_.size() != marked_.size()) tile_stamp_.assign(marked_.size(), 0);
-  if (piece_stamps_.size() != last_.paths.size()) piece_stamps_.resize(last_.paths.size());
-  if (side_.size() != last_.paths.size()) side_.resize(last_.paths.size());
-  const Path& path = last_.paths[size_t(id)];
-  side_[size_t(id)] = path.size() >= 2 && route_colour(last_, path) == kSideRoute;
+  if (piece_stamps_.size() != last().paths.size()) piece_stamps_.resize(last().paths.size());
+  if (side_.size() != last().paths.size()) side_.resize(last().paths.size());
+  const Path& path = last().paths[size_t(id)];
+  side_[size_t(id)] = path.size() >= 2 && route_colour(last(), path) == kSideRoute;
   const size_t segments = path.size();
   piece_stamps_[size_t(id)].assign(segments > 1 ? (segments - 2) / kChunk + 1 : 0, 0);
   for_each_tile_of(id, [&](size_t tile, int chunk) { tile_routes_[tile].push_back({int(id), chunk}); });
@@ -394,7 +368,7 @@ void StepPicture::redraw_marked() {
   list_in_tiles();
   // Routes are drawn as codes, whose colours follow; past the codes' 24
   // bits (no route is then laid over the picture), in their colours.
-  const bool coded = drawn_ids(last_) <= coded_routes_;
+  const bool coded = drawn_ids(last()) <= coded_routes_;
   std::vector<cv::Mat>& drawn_into = coded ? tile_ids_ : tile_pixels_;
   for (int t : marked_list_) {
     tile_ids_[size_t(t)].setTo(cv::Scalar::all(0));
@@ -406,10 +380,10 @@ void StepPicture::redraw_marked() {
     const cv::Mat& m = tile_pixels_[size_t(t)];
     return cv::Rect(view_.x + (t % tiles_x_) * kTile, view_.y + (t / tiles_x_) * kTile, m.cols, m.rows);
   };
-  const bool drawn = last_.grid_x >= 1 && last_.grid_y >= 1;
+  const bool drawn = last().grid_x >= 1 && last().grid_y >= 1;
   if (drawn) {
     const int thickness = scale_.line_thickness();
-    const int64_t ids = drawn_ids(last_);
+    const int64_t ids = drawn_ids(last());
     // The chunks of routes reaching a marked tile, in drawing order.
     std::vector<Piece>& near = near_pieces_;
     near.clear();
@@ -424,11 +398,11 @@ void StepPicture::redraw_marked() {
       }
     std::sort(near.begin(), near.end());
     for (const Piece& piece : near) {
-      if (piece.id >= ids || !has_route(last_, piece.id)) continue;
-      const Path& path = last_.paths[size_t(piece.id)];
+      if (piece.id >= ids || !has_route(last(), piece.id)) continue;
+      const Path& path = last().paths[size_t(piece.id)];
       const uint32_t code = uint32_t(piece.id) + 1;
       const cv::Scalar colour = coded ? cv::Scalar(code & 0xff, (code >> 8) & 0xff, (code >> 16) & 0xff)
-                                      : route_colour(last_, path);
+                                      : route_colour(last(), path);
       const size_t c = size_t(piece.chunk);
       for_each_drawn_segment(path, c * kChunk, std::min((c + 1) * kChunk, path.size() - 1),
                              [&](cv::Point from, cv::Point to) {
@@ -448,7 +422,7 @@ void StepPicture::redraw_marked() {
     if (coded) colour_tile(t);
     if (!drawn) continue;
     CropPainter painter(canvas, tile_crop(t), tile_pixels_[size_t(t)]);
-    draw_node_layers(last_, scale_, painter);
+    draw_node_layers(last(), scale_, painter);
   }
   for (int t : marked_list_) marked_[size_t(t)] = 0;
   marked_list_.clear();

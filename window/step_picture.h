@@ -26,43 +26,48 @@
 // are passed over; a segment on the very pixels of the one before it is
 // skipped (it would set the same pixels to the same colour).
 //
-// Finding the changed routes: the solver's list (Route::step_changes) when
-// it has one for this step and the picture saw the step before; else point
-// by point (a memcmp per route) for solutions of up to kComparedPoints
-// points; beyond, by route: a route whose point block (the address of its
-// points) and length are unchanged since the last step is taken as
-// unchanged, without reading its points (the solvers never rewrite a
-// route's inside in place: the rule solver fills each stage's routes once,
-// the flow solvers rebuild changed routes into new blocks), others point by
-// point.
+// The changed routes are those a StepChangeFinder found for the step
+// (the solver's list, else a comparison of every route's points with the
+// last step's): the finder the cost line shares, whose copy of the last
+// step is the only copy of the solution the step display keeps, or one of
+// the picture's own.
 //
-// Cost per step: the routes listed or compared (see above), plus the
-// pixels of the added routes, plus, for other changes, the tiles they
-// reach, the segments of the chunks listed there and the tiles' pixels.
-// Memory: three view-sized pictures (picture, codes, stencil).
+// Cost per step: the changed routes, plus the pixels of the added routes,
+// plus, for other changes, the tiles they reach, the segments of the chunks
+// listed there and the tiles' pixels.
+// Memory: three view-sized pictures (picture, codes, stencil, 3 bytes a
+// pixel each); per 4 x 4 tile about 220 bytes (two picture headers of 96
+// bytes, a chunk list, marks and a stamp) plus 8 bytes per chunk listed in
+// it; per route 25 bytes plus 4 bytes per chunk; and the finder's copy of
+// the paths when the picture has a finder of its own.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <opencv2/core.hpp>
 
 #include "model/route.h"
+#include "model/step_change_finder.h"
 #include "view/drawing_geometry.h"
 
 class StepPicture {
  public:
-  // `compared_points`: the largest solution compared point by point.
-  // `coded_routes`: the most routes drawn through codes (at most
-  // kMaxIds); beyond, every change redraws tiles.
-  explicit StepPicture(size_t compared_points = kComparedPoints, int64_t coded_routes = kMaxIds)
-      : compared_points_(compared_points), coded_routes_(std::min(coded_routes, kMaxIds)) {}
+  // `coded_routes`: the most routes drawn through codes (at most kMaxIds);
+  // beyond, every change redraws tiles. This picture finds the changes of
+  // each step itself.
+  explicit StepPicture(int64_t coded_routes = kMaxIds);
+  // A picture whose steps `changes` finds: the caller calls its find()
+  // before update() and its finish() after. `changes` outlives the picture.
+  explicit StepPicture(StepChangeFinder& changes, int64_t coded_routes = kMaxIds);
   // The view the window shows: the canvas size of the current zoom level
   // and the crop rectangle. Redraws the whole view.
   void set_view(int canvas_width, int canvas_height, cv::Rect view);
   // Takes the route's current paths as the new step: redraws only what
-  // changed since the last call.
+  // changed since the last call (all of it at the first call, or when the
+  // finder restarted).
   void update(const Route& route);
   const cv::Mat& picture() const { return picture_; }  // view.width x view.height, CV_8UC3
   // The parts of picture() that the last update() or set_view() changed,
@@ -71,9 +76,6 @@ class StepPicture {
 
   static constexpr int kTile = 4;
   static constexpr int kChunk = 8;
-  // By default, solutions of more points are compared by route: point
-  // block and length (see above).
-  static constexpr size_t kComparedPoints = size_t(1) << 19;
   static constexpr int64_t kMaxIds = (int64_t(1) << 24) - 1;  // codes fit in 24 bits
 
  private:
@@ -84,8 +86,10 @@ class StepPicture {
   PixelBox pixel_tiles(cv::Point a, cv::Point b) const;
   void mark(const PixelBox& b);
   void mark_route(const Path& path);
-  // Takes `now` as route id's path: marks its old and new tiles.
-  void replace_route(size_t id, const Path& now);
+  // Takes the route's path `id` as the step's: marks its old and new tiles.
+  void replace_route(size_t id, const Route& route);
+  // The last step's counts, grid and paths.
+  const Route& last() const { return changes_->last(); }
   void mark_node(int64_t id);
   void redraw_marked();
   void colour_tile(int t);
@@ -108,7 +112,6 @@ class StepPicture {
   // A stamp value not in use in tile_stamp_ or piece_stamps_.
   uint32_t next_stamp();
 
-  size_t compared_points_;
   int canvas_width_ = 0, canvas_height_ = 0;
   cv::Rect view_;
   cv::Mat picture_;
@@ -130,14 +133,9 @@ class StepPicture {
   std::vector<int> changed_list_;
   int64_t coded_routes_;
 
-  // The last step: counts, grid and paths as the route had them.
-  class Copy : public Route {
-   public:
-    void compute(StepCallback) override {}
-  } last_;
+  std::unique_ptr<StepChangeFinder> own_;  // when the picture finds its own changes
+  StepChangeFinder* changes_;
   bool have_step_ = false;
-  const Route* source_ = nullptr;  // the route of the last step
-  uint64_t serial_ = 0;            // and its step_changes serial then
   // A chunk of kChunk segments of one route.
   struct Piece {
     int id, chunk;
@@ -149,8 +147,6 @@ class StepPicture {
   uint32_t stamp_ = 0;
   std::vector<Piece> near_pieces_;
   std::vector<std::vector<uint32_t>> piece_stamps_;  // per route, per chunk: the last redraw that took it
-  size_t points_ = 0;  // points of the last step's routes
-  std::vector<const void*> blocks_;  // per route id, its point block at the last step
   drawing::PixelScale scale_{};  // of the last step's grid on the canvas
   int reach_ = 0;                // pixels a line reaches past its end pixels
 };

@@ -16,8 +16,8 @@ struct Display {
   cv::Size canvas;
   cv::Rect view;
   // How the picture learns what changed: the solver's list, else by
-  // comparing points, or (solutions past the picture's limit) blocks.
-  enum Changes { kListed, kCompared, kByBlock } changes = kListed;
+  // comparing points.
+  enum Changes { kListed, kCompared } changes = kListed;
   // Routes drawn through codes (added ones laid over the picture), or
   // every change by redrawing tiles, as past the codes' range.
   bool coded = true;
@@ -29,7 +29,7 @@ struct Display {
 int check_steps(std::shared_ptr<Route> solver, int n, int m, const std::vector<Display>& displays) {
   std::vector<StepPicture> pictures;
   for (const Display& d : displays)
-    pictures.emplace_back(d.changes == Display::kByBlock ? 0 : size_t(1) << 30, d.coded ? StepPicture::kMaxIds : 0);
+    pictures.emplace_back(d.coded ? StepPicture::kMaxIds : 0);
   for (size_t d = 0; d < displays.size(); ++d)
     pictures[d].set_view(displays[d].canvas.width, displays[d].canvas.height, displays[d].view);
   // The displays that compare see the routes without the solver's list:
@@ -86,7 +86,7 @@ TEST(StepPictureTest, RuleStagesEqualFullDrawings) {
                          {{650, 520}, {0, 0, 650, 520}},
                          {{4000, 3200}, {3000, 2500, 650, 600}},
                          {{650, 520}, {0, 0, 650, 520}, Display::kCompared},
-                         {{4000, 3200}, {3000, 2500, 650, 600}, Display::kByBlock},
+                         {{4000, 3200}, {3000, 2500, 650, 600}, Display::kCompared},
                          {{650, 520}, {0, 0, 650, 520}, Display::kListed, false}}),
             3);
 }
@@ -97,7 +97,7 @@ TEST(StepPictureTest, FlowAugmentationsThatRerouteEqualFullDrawings) {
                          {{650, 542}, {0, 0, 650, 542}},
                          {{2000, 1700}, {1500, 0, 500, 400}},
                          {{650, 542}, {0, 0, 650, 542}, Display::kCompared},
-                         {{2000, 1700}, {1500, 0, 500, 400}, Display::kByBlock},
+                         {{2000, 1700}, {1500, 0, 500, 400}, Display::kCompared},
                          {{2000, 1700}, {1500, 0, 500, 400}, Display::kListed, false}}),
             10);
 }
@@ -106,7 +106,7 @@ TEST(StepPictureTest, DecirclePhasesEqualFullDrawings) {
   EXPECT_GT(check_steps(get_decircle_algo(), 5, 5,
                         {{{300, 300}, {0, 0, 300, 300}},
                          {{97, 97}, {0, 0, 97, 97}},
-                         {{97, 97}, {0, 0, 97, 97}, Display::kByBlock}}),
+                         {{97, 97}, {0, 0, 97, 97}, Display::kCompared}}),
             1);
 }
 
