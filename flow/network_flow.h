@@ -124,8 +124,6 @@ class RouteNetworkFlowImpl : public Route {
   void hold_flow_in_arc_store();
   // Whether the grid network, not the arc store, holds the current flow.
   bool grid_holds_flow() const { return grid_holds_flow_; }
-  // The grid network of the last solve or probe.
-  GridNetwork& grid_network() { return grid_; }
 
   // Lays out every node's arcs as slots, newest first, if the arc store
   // changed since the last call; otherwise refreshes the slot capacities
