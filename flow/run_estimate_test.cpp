@@ -14,7 +14,8 @@ TEST(RunEstimate, FollowsTheMeasuredSolves) {
     bool decircle;
     double seconds;
   } measured[] = {{30, 280, false, 2.26}, {40, 493, false, 13.4}, {50, 766, false, 55.9},
-                  {60, 1099, false, 186}, {30, 280, true, 0.17}, {40, 493, true, 0.82},
+                  {60, 1099, false, 186}, {70, 1492, false, 623}, {30, 280, true, 0.17},
+                  {40, 493, true, 0.82},
                   {50, 766, true, 2.53},  {70, 1492, true, 23.5}};
   for (const auto& m : measured) {
     const int64_t pins = int64_t(m.side) * m.side, points = int64_t(m.grid) * m.grid;
