@@ -285,15 +285,17 @@ bool GridNetwork::cost_search(int32_t stop_at) {
         __builtin_prefetch(&l[2 * (g + gy) + 1]);
       }
     }
-    if (u == source_) {
-      for (size_t k = sources_.size(); k-- > 0;) {
-        const int g = sources_[k];
-        if (!(pts[g].flow & kSource)) relax(2 * g + 1, from, kTerminal);
-      }
-    } else if (u == sink_) {
-      for (size_t k = exits_.size(); k-- > 0;) {
-        const int g = exits_[k];
-        if (pts[g].flow & kExit) relax(2 * g + 2, from, kTerminal);
+    if (u >= source_) {
+      if (u == source_) {
+        for (size_t k = sources_.size(); k-- > 0;) {
+          const int g = sources_[k];
+          if (!(pts[g].flow & kSource)) relax(2 * g + 1, from, kTerminal);
+        }
+      } else {
+        for (size_t k = exits_.size(); k-- > 0;) {
+          const int g = exits_[k];
+          if (pts[g].flow & kExit) relax(2 * g + 2, from, kTerminal);
+        }
       }
     } else if (u & 1) {  // in-node
       const int g = (u - 1) >> 1;
@@ -325,11 +327,34 @@ bool GridNetwork::cost_search(int32_t stop_at) {
           relax(sink_, from, 0);
         }
       }
-      const int* order = p.shape & kYFirst ? kYFirstOrder : kXFirst;
-      for (int k = 0; k < 4; ++k) {
-        const int dir = order[k];
-        if ((p.shape & (1 << dir)) && !(p.flow & neighbour_bit(dir)))
-          relax(2 * neighbour(g, dir) + 1, from + 1, uint32_t(1 + (dir ^ 1)));
+      // The neighbours in the point's visit order, each written out so
+      // that its offset and bits are constants.
+      auto minus_x = [&] {
+        if ((p.shape & (1 << kMinusX)) && !(p.flow & neighbour_bit(kMinusX)))
+          relax(2 * (g - gy) + 1, from + 1, 1 + kPlusX);
+      };
+      auto plus_x = [&] {
+        if ((p.shape & (1 << kPlusX)) && !(p.flow & neighbour_bit(kPlusX)))
+          relax(2 * (g + gy) + 1, from + 1, 1 + kMinusX);
+      };
+      auto minus_y = [&] {
+        if ((p.shape & (1 << kMinusY)) && !(p.flow & neighbour_bit(kMinusY)))
+          relax(2 * (g - 1) + 1, from + 1, 1 + kPlusY);
+      };
+      auto plus_y = [&] {
+        if ((p.shape & (1 << kPlusY)) && !(p.flow & neighbour_bit(kPlusY)))
+          relax(2 * (g + 1) + 1, from + 1, 1 + kMinusY);
+      };
+      if (p.shape & kYFirst) {
+        minus_y();
+        plus_y();
+        minus_x();
+        plus_x();
+      } else {
+        minus_x();
+        plus_x();
+        minus_y();
+        plus_y();
       }
       if (p.flow & kPoint) relax(u - 1, from, kOwnPoint);
     }
