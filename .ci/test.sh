@@ -23,11 +23,13 @@ ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 1200 -LE long
 # The quadrants routed side by side, under ThreadSanitizer: the rule
 # solver's short tests (labels rule and threads) only, and the route file writer.
 CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_TSAN=ON -DESCAPE_WERROR=ON
-cmake --build build-tsan -j2 --target rule_test rule_side_by_side_test model_test
+cmake --build build-tsan -j2 --target rule_test rule_side_by_side_test model_test input_test
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j2 --timeout 1200 -L 'rule|threads' -LE long
 # The route file formatted while its last buffer is written on a thread of its own,
-# the shared-point check's bands taken by two threads, and helper threads
-# whose failures reach the thread that joins them.
-TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*:SegmentOverlap*:SinkThread*:HelperThread*:StartTask*'
+# the shared-point check's bands taken by two threads, the check's other
+# passes and threads that fail, helper threads whose failures reach the
+# thread that joins them, and a route file read in parts side by side.
+TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*:SegmentOverlap*:SolutionCheck*:ThreadTeam*:SinkThread*:HelperThread*:StartTask*'
+TSAN_OPTIONS="halt_on_error=1" build-tsan/input/input_test --gtest_filter='RouteFileParts*:LoadedLength*'
 
 bash .ci/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"

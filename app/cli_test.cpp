@@ -551,15 +551,15 @@ TEST_F(CliTest, FlowRefusesAtOnceWhatTheLimitLeavesNoRoomFor) {
   GTEST_SKIP() << "this build's sanitizer reserves more address space than any limit allows";
 #endif
 
-  // Floor 10: about 856 MB at grid 211x6021, unlimited the search probes
-  // intervals 5, 8 and 9 and settles there. Under 800 MB of address space
-  // (about 250 MB of it mapped at start) it is refused before any probe.
-  Result r = run_in("-u DISPLAY prlimit --as=800000000", "-a decircle -x 20 -y 601 --no-window");
+  // The floor's model, at grid 1709x16857, takes about 1.5 GiB. Under 800 MB
+  // of address space (about 250 MB of it mapped at start) the array is
+  // refused before any probe.
+  Result r = run_in("-u DISPLAY prlimit --as=800000000", "-a decircle -x 60 -y 601 --no-window");
   if (r.err.find("allocating its") != std::string::npos)
     GTEST_SKIP() << "the memory budget does not count the address-space limit: " << r.err;
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "Using decircle backend to compute.\n\n");
-  EXPECT_NE(r.err.find("Flow model of grid 211x6021 is too large: it would need about"),
+  EXPECT_NE(r.err.find("Flow model of grid 1709x16857 is too large: it would need about"),
             std::string::npos)
       << r.err;
 }

@@ -1,9 +1,12 @@
 // Faults planted in a 600 x 600 rule solve, far beyond the sizes a
 // point-by-point walk can check: one route bent through a point of another,
-// one pair of 45-degree steps crossing. The full check names each with the
+// one pair of 45-degree steps crossing, and one route with a step neither
+// straight nor at 45 degrees that then runs down another route's column
+// (both faults named). The full check names each with the
 // route's line, as the check of a loaded file does (route k on line k + 1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -69,6 +72,21 @@ TEST(PlantedFaults, LargeSolutionNamesEachFaultWithItsLine) {
   for (Vertex v : {Vertex(x + 1, 2), Vertex(x + 1, 3), Vertex(x, 2), Vertex(x, 0)}) points.push_back(v);
   r.paths[crossed] = Path(points);
 
+  // The last exit's route steps aside at a slant onto a route two or more
+  // columns away and follows it to the border.
+  const size_t side = exits.back().second;
+  size_t follow = exits.size() - 2;
+  while (follow > at + 1 && exits.back().first - exits[follow].first < 2) --follow;
+  ASSERT_GT(follow, at + 1);
+  const size_t followed = exits[follow].second;
+  const int32_t side_x = r.paths[side].back().x, follow_x = r.paths[followed].back().x;
+  const int32_t top = std::min(r.paths[side].before_back().y, r.paths[followed].before_back().y);
+  r.paths[side].copy_to(points);
+  points.pop_back();
+  if (points.back().y > top) points.push_back(Vertex(side_x, top));
+  for (Vertex v : {Vertex(follow_x, top - 1), Vertex(follow_x, 0)}) points.push_back(v);
+  r.paths[side] = Path(points);
+
   const CheckedRoutes routes{r.paths.size(),
                              [&r](size_t k, std::vector<Vertex>& buffer) { return RoutePoints(r.paths[k], buffer); },
                              [](size_t k) { return "line " + std::to_string(k + 1); },
@@ -79,11 +97,16 @@ TEST(PlantedFaults, LargeSolutionNamesEachFaultWithItsLine) {
   std::ostringstream lines;
   report.print(lines);
   const std::string line = "line " + std::to_string(crossed + 1);
-  EXPECT_EQ(lines.str(), "line " + std::to_string(bent + 1) + ": route " + std::to_string(bent + 1) +
-                             ": grid point " + text(to_x, 1) + " lies on route " + std::to_string(owner + 1) +
-                             " too\n" + line + ": routes " + std::to_string(crossed + 1) + " and " +
-                             std::to_string(crossed + 1) + " cross between " + text(x, 2) + " and " +
-                             text(x + 1, 3) + "\n");
+  auto named = [](size_t k) { return "line " + std::to_string(k + 1) + ": route " + std::to_string(k + 1); };
+  const std::string slant = named(side) + ": the step from " + text(side_x, top) + " to " +
+                            text(follow_x, top - 1) + " is neither straight nor at 45 degrees\n";
+  const std::string bent_line = named(bent) + ": grid point " + text(to_x, 1) + " lies on route " +
+                                std::to_string(owner + 1) + " too\n";
+  const std::string follow_line = named(std::max(side, followed)) + ": grid point " + text(follow_x, top - 1) +
+                                  " lies on route " + std::to_string(std::min(side, followed) + 1) + " too\n";
+  EXPECT_EQ(lines.str(), slant + (bent < std::max(side, followed) ? bent_line + follow_line : follow_line + bent_line) +
+                             line + ": routes " + std::to_string(crossed + 1) + " and " + std::to_string(crossed + 1) +
+                             " cross between " + text(x, 2) + " and " + text(x + 1, 3) + "\n");
 }
 
 }  // namespace

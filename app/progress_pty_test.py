@@ -17,7 +17,9 @@ MAIN = sys.argv[1]
 ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 # The arguments of each run and the routing updates it must show.
 CASES = [
-    (["-x", "22", "-y", "20", "-a", "flow", "--no-window"], rb"\rrouting: (\d+) of 440 pins, [^\r\x1b]* elapsed"),
+    # Large enough for several updates of the grid network's flow, which
+    # routes 22 x 20 in a few tenths of a second.
+    (["-x", "28", "-y", "26", "-a", "flow", "--no-window"], rb"\rrouting: (\d+) of 728 pins, [^\r\x1b]* elapsed"),
     # Two quadrants walked (side by side where there are two cores), two copied;
     # large enough to take a second or more on a fast machine.
     (["-x", "500", "--no-window"], rb"\rrouting: (\d+) of 250000 nodes, [^\r\x1b]* elapsed"),

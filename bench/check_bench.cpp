@@ -1,5 +1,5 @@
 // The full check of a solution (pins, shapes, shared points, crossings) on
-// a rule solve's routes, on one thread and on two: what a run pays after a
+// a rule solve's routes, on one thread, two and eight: what a run pays after a
 // solve where it checks everything, and most of what `-i` of the solve's
 // route file pays. Whole runs, with their peak memory, are timed by
 // bench/check_runs.sh.
@@ -29,7 +29,7 @@ void BM_CheckSolution(benchmark::State& state) {
   state.counters["route_points"] = double(route.nodesum());
 }
 BENCHMARK(BM_CheckSolution)
-    ->ArgsProduct({{100, 300, 600, 1000}, {1, 2}})
+    ->ArgsProduct({{100, 300, 600, 1000}, {1, 2, 8}})
     ->ArgNames({"n", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -4,9 +4,7 @@
 #include <climits>
 
 #include "flow/network_flow.h"
-#include "flow/run_estimate.h"
-#include "model/progress_line.h"
-#include "model/time_left.h"
+#include "flow/solve_progress.h"
 
 namespace {
 // How far ahead in the FIFO the labelling fetches a node's arcs.
@@ -120,20 +118,12 @@ int RouteNetworkFlowImpl::augment(int t, int u, int f) {
 
 int RouteNetworkFlowImpl::max_flow(int s, int t, const StepCallback& step) {
   int total = 0;
-  ProgressLine progress;
-  const int64_t pins = int64_t(node_x) * node_y;
-  TimeLeft left(pins);
-  left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, true));
+  SolveProgress progress(int64_t(node_x) * node_y, int64_t(grid_x) * grid_y, true);
   for (int phase = 1; label(s, t); ++phase) {
     cur.assign(slot_begin.begin(), slot_begin.end() - 1);
     total += augment(t, s, INT_MAX);
     show_step(t, step);
-    if (progress.due()) {
-      left.record(progress.elapsed(), total);
-      const std::string estimate = left.text();
-      progress.show("max flow: phase " + std::to_string(phase) + ", " + std::to_string(total) + "/" +
-                    std::to_string(pins) + " pins" + (estimate.empty() ? "" : ", " + estimate));
-    }
+    progress.update(total, phase);
   }
   return total;
 }

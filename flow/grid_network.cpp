@@ -14,6 +14,8 @@ constexpr int kYFirstOrder[4] = {GridNetwork::kMinusY, GridNetwork::kPlusY, Grid
 constexpr int kInOrder[6] = {-1, GridNetwork::kPlusX, GridNetwork::kPlusY, -1,
                              GridNetwork::kMinusY, GridNetwork::kMinusX};
 constexpr uint8_t kNodePoint = 1 << 6;
+// How many scans ahead the cost search fetches a node's far neighbours.
+constexpr size_t kAhead = 8;
 constexpr int kPointArcs = 6;
 
 uint8_t neighbour_bit(int dir) { return uint8_t(GridNetwork::kNeighbour0 << dir); }
@@ -263,9 +265,26 @@ bool GridNetwork::cost_search(int32_t stop_at) {
     ring[back >= n ? back - n : back] = v;
     ++count;
   };
+  int64_t scanned = 0;
+  const int points = int(points_.size());
   while (count != 0) {
     const int u = ring[front];
     const int32_t from = l[u].dist;
+    ++scanned;
+    // The scan waits on memory: the labels and points of a node's x
+    // neighbours lie a grid column away. The FIFO shows which node comes
+    // kAhead scans later; its far lines are fetched now.
+    if (count > kAhead) {
+      size_t ahead = front + kAhead;
+      const int w = ring[ahead >= n ? ahead - n : ahead];
+      const int g = (w - 1) >> 1;
+      if (g >= gy && g + gy < points) {
+        __builtin_prefetch(&pts[g - gy]);
+        __builtin_prefetch(&pts[g + gy]);
+        __builtin_prefetch(&l[2 * (g - gy) + 1]);
+        __builtin_prefetch(&l[2 * (g + gy) + 1]);
+      }
+    }
     if (u == source_) {
       for (size_t k = sources_.size(); k-- > 0;) {
         const int g = sources_[k];
@@ -318,6 +337,7 @@ bool GridNetwork::cost_search(int32_t stop_at) {
     front = front + 1 == n ? 0 : front + 1;
     --count;
   }
+  scanned_ = scanned;
   if (stopped) return true;
   return fresh(l[sink_]);
 }
@@ -364,6 +384,24 @@ int32_t GridNetwork::push_path() {
 
 // Unrolled like the cost search: each node's arcs in arc()'s order, each
 // tested by its partner's capacity (the arc from v back to u).
+std::vector<int32_t> GridNetwork::last_path() const {
+  std::vector<int32_t> nodes{sink_};
+  int v = 2 * sink_via_ + 2;
+  while (true) {
+    nodes.push_back(v);
+    if (v == source_) return nodes;
+    const uint32_t code = labels_[size_t(v)].meta & 7;
+    const int g = (v - 1) >> 1;
+    if (code == kTerminal)
+      v = v & 1 ? source_ : sink_;
+    else if (code == kOwnPoint)
+      v = v & 1 ? v + 1 : v - 1;
+    else
+      v = 2 * neighbour(g, int(code) - 1) + (v & 1 ? 2 : 1);
+    if (nodes.size() > labels_.size()) return nodes;  // no chain this long: a fault
+  }
+}
+
 bool GridNetwork::dinic_levels() {
   next_search();
   const uint32_t now = search_ << 4;

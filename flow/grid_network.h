@@ -66,6 +66,10 @@ class GridNetwork {
   // Moves one unit along the last search's path, sink to source. Returns
   // the path's cost.
   int32_t push_path();
+  // The last search's path as graph node ids, sink to source.
+  std::vector<int32_t> last_path() const;
+  // Nodes the last search scanned.
+  int64_t scanned() const { return scanned_; }
 
   // Dinic: labels from the sink; true when the source was reached.
   bool dinic_levels();
@@ -128,6 +132,7 @@ class GridNetwork {
   int32_t cur_source_ = 0;
   uint32_t search_ = 0;
   int32_t sink_via_ = 0;          // the exit point by which the sink was reached
+  int64_t scanned_ = 0;
   struct Frame {
     int32_t u, f, sum;
   };

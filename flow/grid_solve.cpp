@@ -5,9 +5,7 @@
 #include <string>
 
 #include "flow/network_flow.h"
-#include "flow/run_estimate.h"
-#include "model/progress_line.h"
-#include "model/time_left.h"
+#include "flow/solve_progress.h"
 
 void RouteNetworkFlowImpl::build_grid_network() {
   check_model_fits();
@@ -23,42 +21,24 @@ void RouteNetworkFlowImpl::build_grid_network() {
 // to the last distance is final (see min_cost_flow.cpp for the argument).
 void RouteNetworkFlowImpl::grid_costflow(const StepCallback& step) {
   int flow = 0;
-  ProgressLine progress;
-  const int64_t pins = int64_t(node_x) * node_y;
-  TimeLeft left(pins);
-  left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, false));
+  SolveProgress progress(int64_t(node_x) * node_y, int64_t(grid_x) * grid_y, false);
   int32_t last = 0;
   while (grid_.cost_search(last)) {
     last = grid_.sink_distance();
     grid_.push_path();
     ++flow;
     show_step(grid_.sink(), step);
-    if (progress.due()) {
-      const double elapsed = progress.elapsed();
-      left.record(elapsed, flow);
-      const std::string estimate = left.text();
-      progress.show("routing: " + std::to_string(flow) + " of " + std::to_string(pins) + " pins, " +
-                    ProgressLine::duration(elapsed) + " elapsed" +
-                    (estimate.empty() ? "" : ", " + estimate));
-    }
+    progress.update(flow);
   }
 }
 
 int RouteNetworkFlowImpl::grid_max_flow(const StepCallback& step) {
   int total = 0;
-  ProgressLine progress;
-  const int64_t pins = int64_t(node_x) * node_y;
-  TimeLeft left(pins);
-  left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, true));
+  SolveProgress progress(int64_t(node_x) * node_y, int64_t(grid_x) * grid_y, true);
   for (int phase = 1; grid_.dinic_levels(); ++phase) {
     total += grid_.dinic_blocking_flow();
     show_step(grid_.sink(), step);
-    if (progress.due()) {
-      left.record(progress.elapsed(), total);
-      const std::string estimate = left.text();
-      progress.show("max flow: phase " + std::to_string(phase) + ", " + std::to_string(total) + "/" +
-                    std::to_string(pins) + " pins" + (estimate.empty() ? "" : ", " + estimate));
-    }
+    progress.update(total, phase);
   }
   return total;
 }

@@ -26,9 +26,7 @@
 #include <string>
 
 #include "flow/network_flow.h"
-#include "flow/run_estimate.h"
-#include "model/progress_line.h"
-#include "model/time_left.h"
+#include "flow/solve_progress.h"
 
 namespace {
 // How far ahead in the FIFO the scan fetches a node's arcs.
@@ -128,10 +126,7 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
   index_arcs();
   flow = 0;
   cost = 0.0;
-  ProgressLine progress;
-  const int64_t pins = int64_t(node_x) * node_y;
-  TimeLeft left(pins);
-  left.expect(expected_flow_seconds(pins, int64_t(grid_x) * grid_y, false));
+  SolveProgress progress(int64_t(node_x) * node_y, int64_t(grid_x) * grid_y, false);
   double last = 0.0;  // no distance is below 0 (see the top of the file)
   while (spfa(s, t, false, last)) {
     last = label_[size_t(t)].dist;
@@ -151,13 +146,6 @@ void RouteNetworkFlowImpl::compute_costflow(int s, int t, int& flow, double& cos
     cost += sum * d;
     flow += d;
     show_step(t, step);
-    if (progress.due()) {
-      const double elapsed = progress.elapsed();
-      left.record(elapsed, flow);
-      const std::string estimate = left.text();
-      progress.show("routing: " + std::to_string(flow) + " of " + std::to_string(pins) + " pins, " +
-                    ProgressLine::duration(elapsed) + " elapsed" +
-                    (estimate.empty() ? "" : ", " + estimate));
-    }
+    progress.update(flow);
   }
 }

@@ -14,7 +14,7 @@ import tempfile
 
 MAIN = sys.argv[1]
 ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-UPDATE = rb"\r(reading: [\d.]+ [KMG]?i?B of [\d.]+ [KMG]?i?B|checking: \d+ of \d+ (routes|bands of columns compared)), [^\r\x1b]* elapsed"
+UPDATE = rb"\r(reading: [\d.]+ [KMG]?i?B of [\d.]+ [KMG]?i?B|checking: \d+ of \d+ (routes|routes measured|bands of columns compared)), [^\r\x1b]* elapsed"
 
 
 def fail(message):

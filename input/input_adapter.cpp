@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "input/check_status.h"
+#include "input/loaded_length.h"
 #include "input/route_file_parts.h"
 #include "model/solution_check.h"
 #include "model/available_memory.h"
@@ -43,7 +44,7 @@ void RouteInputAdapterImpl::compute(StepCallback) {
   read_routes(in, status);
   size_array();
   status.hide();
-  std::cout << length() << std::endl;
+  std::cout << loaded_length(paths, usable_threads()) << std::endl;
   check(status);
 }
 
@@ -51,13 +52,17 @@ void RouteInputAdapterImpl::read_routes(std::istream& in, CheckStatus& status) {
   try {
     // The program's own route files are read on every core; any other
     // file line by line, which names its problems.
+    in.seekg(0, std::ios::end);
+    const int64_t size = int64_t(in.tellg());
+    in.seekg(0);
+    auto read = [&status, size](int64_t done) { status.update("reading", done, size); };
     if (looks_like_route_file(in)) {
       if (!read_written_route_file(file_name, usable_threads(), loaded_, [&status](int64_t done, int64_t size) {
             status.update("reading", done, size);
           }))
-        read_route_file(in, loaded_);
+        read_route_file(in, loaded_, read);
     } else {
-      read_path_list(in, loaded_);
+      read_path_list(in, loaded_, read);
     }
   } catch (const RouteTextError& e) {
     refuse(std::string(" ") + e.what());

@@ -1,5 +1,7 @@
 #include "input/route_file_parts.h"
 
+#include "input/loaded_length.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -109,6 +111,24 @@ TEST_F(RouteFilePartsTest, WhatTheWriterWouldNotWriteIsLeftToTheLineByLineReader
   }
   LoadedRoutes none;
   EXPECT_FALSE(read_written_route_file(name_ + ".missing", 2, none));
+}
+
+TEST(LoadedLength, TheSameDoubleAsTheRoutesLength) {
+  // Lengths that a different order of sums would round differently:
+  // diagonals (irrational) beside long straight runs.
+  std::mt19937 random(47);
+  FixedRoute r;
+  for (int k = 0; k < 5000; ++k) {
+    std::vector<Vertex> points = {Vertex(0, 0)};
+    for (int n = 1 + int(random() % 5); n > 0; --n) {
+      const int32_t d = int32_t(random() % 100000) + 1;
+      points.push_back(random() % 2 ? Vertex(points.back().x + d, points.back().y + d)
+                                    : Vertex(points.back().x + d, points.back().y));
+    }
+    r.paths.push_back(Path(points));
+  }
+  const double whole = r.length();
+  for (int threads : {1, 2, 5}) EXPECT_EQ(loaded_length(r.paths, threads), whole) << threads << " threads";
 }
 
 }  // namespace

@@ -209,6 +209,11 @@ bool agrees(const std::vector<std::string>& read, const std::vector<std::string>
   return true;
 }
 
+// Tells `progress` where the stream stands every few thousand lines.
+void tell(std::istream& in, int64_t line, const std::function<void(int64_t)>& progress) {
+  if (progress && line % 4096 == 0) progress(int64_t(in.tellg()));
+}
+
 }  // namespace
 
 std::string place_text(const RoutePlace& place) {
@@ -240,11 +245,12 @@ bool looks_like_route_file(std::istream& in) {
   return route_file;
 }
 
-void read_path_list(std::istream& in, LoadedRoutes& routes) {
+void read_path_list(std::istream& in, LoadedRoutes& routes, const std::function<void(int64_t)>& progress) {
   std::string line;
   std::vector<std::string> tokens;
   std::vector<Vertex> points;
   for (int64_t number = 1; std::getline(in, line); ++number) {
+    tell(in, number, progress);
     split(line, tokens);
     for (size_t t = 0; t < tokens.size(); ++t) {
       const RoutePlace place{number, int32_t(t + 1), int32_t(tokens.size())};
@@ -259,7 +265,7 @@ void read_path_list(std::istream& in, LoadedRoutes& routes) {
   }
 }
 
-void read_route_file(std::istream& in, LoadedRoutes& routes) {
+void read_route_file(std::istream& in, LoadedRoutes& routes, const std::function<void(int64_t)>& progress) {
   routes.route_file = true;
   Lines lines(in);
   std::vector<std::string> words;
@@ -278,6 +284,7 @@ void read_route_file(std::istream& in, LoadedRoutes& routes) {
   }, 4096);
   std::vector<std::string> written_words;
   while (lines.next()) {
+    tell(in, lines.number, progress);
     const size_t k = routes.paths.size();
     routes.places.push_back(RoutePlace{lines.number, 1, 1});
     routes.paths.emplace_back();

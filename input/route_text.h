@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -65,11 +66,12 @@ bool looks_like_route_file(std::istream& in);
 // Appends the routes of a path list. Throws RouteTextError for a token that
 // is not a list of groups, or whose groups read only loosely ("(5.5,6)",
 // "(2,zz)", "(2,0,7)"): the outputs would hold other points than the file.
-void read_path_list(std::istream& in, LoadedRoutes& routes);
+// `progress(bytes read)`, when given, is called now and then.
+void read_path_list(std::istream& in, LoadedRoutes& routes, const std::function<void(int64_t)>& progress = nullptr);
 
 // Appends the routes of a route file: every route is the point of its
 // input record, the corners of its line record and the point of its output
 // record; an empty line is a route without points (what the writer makes of
 // one with fewer than two). Throws RouteTextError for the first line that
 // is not what the writer would have written there.
-void read_route_file(std::istream& in, LoadedRoutes& routes);
+void read_route_file(std::istream& in, LoadedRoutes& routes, const std::function<void(int64_t)>& progress = nullptr);

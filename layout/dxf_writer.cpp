@@ -70,10 +70,10 @@ char* rectangle(char* p, const char* layer, int64_t x0, int64_t y0, int64_t x1, 
 
 // The LAYER table: the layers of layout_content.h with their colours, so
 // that readers list every layer, named and coloured, before reading any
-// entity. Layer 0, which every drawing has, is left to the readers (they
-// add it): in the table, KLayout would show it as an empty layer of its
-// own. The table's head carries a handle, which readers of this version
-// expect; nothing else has one, and readers give them out.
+// entity. Layer 0, which every drawing has, is left to the readers, which
+// add it themselves. The table's head carries a handle, as readers of this
+// version expect (ezdxf's audit repairs one that lacks it); nothing else
+// has one, and readers give them out.
 char* layer_table(char* p) {
   p = group(p, 0, "SECTION");
   p = group(p, 2, "TABLES");

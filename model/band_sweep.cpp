@@ -11,7 +11,7 @@ BandPlan::BandPlan(const OverlapRoutes& routes, const SweptGrid& g, int threads,
     const size_t gx = size_t(g.grid_x);
     using Table = std::vector<int64_t>;
     std::vector<Table> rows_of(size_t(threads), Table(gx + 1)), columns_of = rows_of, spans_of = rows_of;
-    each_route_on_threads(routes, threads, [&](int t, size_t k, std::vector<Vertex>& buffer) {
+    each_route_on_threads(routes, threads, "routes measured", [&](int t, size_t k, std::vector<Vertex>& buffer) {
       Table& rows_here = rows_of[size_t(t)];
       Table& columns_here = columns_of[size_t(t)];
       Table& spans = spans_of[size_t(t)];

@@ -38,18 +38,23 @@ constexpr int64_t kMaxRows = int64_t(1) << 29, kMaxColumns = int64_t(1) << 30;
 
 // Runs fn(t, k, buffer) for every walkable route, the routes shared out
 // among `threads` threads (thread t with a buffer of its own); fn(..., k,
-// ...) for one k runs once.
+// ...) for one k runs once. Tells routes.progress of the routes done as
+// `counted`.
 template <class Fn>
-void each_route_on_threads(const OverlapRoutes& routes, int threads, Fn fn) {
+void each_route_on_threads(const OverlapRoutes& routes, int threads, const char* counted, Fn fn) {
   const std::vector<bool>& walkable = *routes.walkable;
+  const int64_t count = int64_t(walkable.size());
   std::atomic<size_t> next{0};
   const size_t kChunk = 256;
+  if (routes.progress) routes.progress(counted, 0, count);
   ThreadTeam team;
   team.run(threads, [&](int t) {
     std::vector<Vertex> buffer;
-    for (size_t begin; !team.failed() && (begin = next.fetch_add(kChunk)) < walkable.size();)
+    for (size_t begin; !team.failed() && (begin = next.fetch_add(kChunk)) < walkable.size();) {
       for (size_t k = begin; k < std::min(walkable.size(), begin + kChunk); ++k)
         if (walkable[k]) fn(t, k, buffer);
+      if (t == 0 && routes.progress) routes.progress(counted, std::min(count, int64_t(begin + kChunk)), count);
+    }
   });
 }
 

@@ -28,12 +28,14 @@ std::vector<uint64_t> sweep_bands(const OverlapRoutes& routes, const SweptGrid& 
   std::vector<BandSweep> sweeps;
   for (int t = 0; t < workers; ++t) sweeps.emplace_back(routes, g, plan, shared_room);
   std::atomic<size_t> next{0}, done{0};
+  const char* kCounted = "bands of columns compared";
+  if (routes.progress) routes.progress(kCounted, 0, int64_t(plan.bands.size()));
   ThreadTeam team;
   team.run(workers, [&](int t) {
     for (size_t b; !team.failed() && (b = next.fetch_add(1)) < plan.bands.size();) {
       sweeps[size_t(t)].run(plan.bands[b].first, plan.bands[b].second);
       const size_t swept = done.fetch_add(1) + 1;
-      if (t == 0 && routes.progress) routes.progress(int64_t(swept), int64_t(plan.bands.size()));
+      if (t == 0 && routes.progress) routes.progress(kCounted, int64_t(swept), int64_t(plan.bands.size()));
     }
   });
   std::vector<uint64_t> shared = std::move(sweeps[0].shared());

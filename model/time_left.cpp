@@ -36,7 +36,8 @@ void TimeLeft::follow_profile(double elapsed, int64_t done) {
   if (finish_ < 0) {
     finish_ = finish;
   } else {
-    const double weight = std::min(1.0, (elapsed - finish_at_) / (kSmoothing * elapsed));
+    const double horizon = kSmoothing * std::min(elapsed, std::max(finish - elapsed, 1e-3));
+    const double weight = std::min(1.0, (elapsed - finish_at_) / horizon);
     finish_ += (finish - finish_) * weight;
   }
   finish_at_ = elapsed;

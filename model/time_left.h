@@ -17,8 +17,15 @@
 // Work whose pace follows a known course (a solver's pace profile, below)
 // is estimated from it instead: the share of the time that the profile
 // puts at the share of items done gives the whole time, elapsed / share.
+// The recent pace says little there: a maximum flow routes most of its
+// pins in moments and the rest over minutes, and a minimum-cost flow's pace
+// changes by a few times, so the pace of the moment was off by factors of
+// 2 to 5 on recorded solves, and its growth swung the estimate by more
+// than the whole time from one update to the next; the profiles held them
+// within a factor of 2 (most within 1.5) after the first tenth of the time.
 // That estimate of the finish is smoothed (each update moves it toward the
-// new one by the time since the last over a fifth of the elapsed time), so
+// new one by the time since the last over a fifth of the elapsed time or
+// of the time left, whichever is less, so that it ends with the work), so
 // the time left counts down steadily instead of following every change of
 // pace. It is never below the items left at the pace of the last eighth of
 // the time (at least a second) times kFloorShare, which keeps it from
@@ -64,11 +71,11 @@ class TimeLeft {
 
   static const size_t kMaxSamples = 512;
   // The smoothed finish moves toward a new estimate by the time since the
-  // last over this share of the elapsed time.
+  // last over this share of the elapsed time (or of the time left, if less).
   static constexpr double kSmoothing = 0.2;
   // The time left with a profile is at least the items left at this share
   // of the recent pace.
-  static constexpr double kFloorShare = 0.5;
+  static constexpr double kFloorShare = 0.25;
 
  private:
   struct Sample {

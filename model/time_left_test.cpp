@@ -94,7 +94,8 @@ TEST(TimeLeftTest, AnExpectedDurationBeforeThePaceIsKnown) {
 // time, the estimate against the truth at its worst (either way; within
 // kSlack seconds counts as right: the line shows whole seconds and the
 // solve has its last steps after the count), and the largest move of the
-// estimated finish from one update to the next, over the time left.
+// estimated finish from one update to the next (about a 150th of the time
+// apart), over the whole time.
 struct Replay {
   double worst = 1.0, largest_move = 0.0;
 };
@@ -109,31 +110,33 @@ Replay replay(const RecordedSolve& solve, const PaceProfile* profile) {
     const double left = estimate.seconds_left(), truth = solve.end - u.seconds;
     if (u.seconds < solve.end / 10 || left < 0) continue;
     if (std::fabs(left - truth) > kSlack) r.worst = std::max({r.worst, left / truth, truth / left});
-    if (finish_before >= 0 && truth > kSlack)
-      r.largest_move = std::max(r.largest_move, std::fabs(u.seconds + left - finish_before) / truth);
+    if (finish_before >= 0) r.largest_move = std::max(r.largest_move, std::fabs(u.seconds + left - finish_before) / solve.end);
     finish_before = u.seconds + left;
   }
   return r;
 }
 
-const PaceProfile* profile_of(const RecordedSolve& solve) {
-  return solve.decircle ? &kDecirclePaceProfile : &kFlowPaceProfile;
-}
-
-// Solves as their status lines showed them (bench/progress_trace.py): the
-// estimate stays within a factor of 1.5 of the truth after the first tenth
-// of the time and moves smoothly, where the recent pace alone strayed
-// (decircle's first phases route most pins in moments; the flow's pace
-// changes by a few times over a solve).
-TEST(TimeLeftTest, RecordedSolvesStayWithinAFactorOfOneAndAHalf) {
-  double worst_by_pace = 1.0;
+// Solves as their status lines showed them (bench/progress_trace.py, on a
+// machine whose other work came and went): after the first tenth of the
+// time the estimate stays within a factor of 2 of the truth (mostly within
+// 1.5) and its finish moves by at most a few hundredths of the whole time
+// from one update to the next, where the recent pace alone strayed by up to
+// five times (decircle's first phases route most pins in moments; the
+// flow's pace changes by a few times over a solve) and jumped by more than
+// the whole time.
+TEST(TimeLeftTest, RecordedSolvesStayCloseToTheTruth) {
+  double worst_by_pace = 1.0, largest_move_by_pace = 0.0;
   for (const RecordedSolve& solve : kRecordedSolves) {
-    const Replay r = replay(solve, profile_of(solve));
-    EXPECT_LE(r.worst, 1.5) << solve.name;
-    EXPECT_LE(r.largest_move, 0.1) << solve.name;
-    worst_by_pace = std::max(worst_by_pace, replay(solve, nullptr).worst);
+    const Replay r = replay(solve, solve.decircle ? &kDecirclePaceProfile : &kFlowPaceProfile);
+    EXPECT_LE(r.worst, 2.0) << solve.name;
+    EXPECT_LE(r.largest_move, 0.07) << solve.name;
+    const Replay by_pace = replay(solve, nullptr);
+    worst_by_pace = std::max(worst_by_pace, by_pace.worst);
+    largest_move_by_pace = std::max(largest_move_by_pace, by_pace.largest_move);
   }
-  EXPECT_GT(worst_by_pace, 2.0);  // what the traces show without a profile
+  // What the same solves show without a profile.
+  EXPECT_GT(worst_by_pace, 4.0);
+  EXPECT_GT(largest_move_by_pace, 1.0);
 }
 
 // Work that follows its profile exactly, updated ten times a second: the

@@ -150,16 +150,18 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   // A solver for one probe run ahead: this one's array and engine, two
   // threads, no status line, its lines for standard error kept in `notes`,
   // stopped by `cancel`.
-  std::unique_ptr<RouteRuleBasedImpl> probe_solver(const std::atomic<bool>* cancel,
-                                                   std::string* notes) const;
+  // With `threads` 3 on an odd x odd array it also routes, side by side,
+  // the quadrant after the first two, which the final solve takes over.
+  std::unique_ptr<RouteRuleBasedImpl> probe_solver(std::shared_ptr<std::atomic<bool>> cancel,
+                                                   std::string* notes, int threads) const;
   // After a passed probe: gives back what the final solve would rebuild
   // (the frame, the speculated quadrants' storage), keeping tables and routes.
   void keep_routes_only();
   // Takes over the working state of a passed probe at the chosen interval.
   void take_probe_state(RouteRuleBasedImpl& probe);
-  // What one probe on two threads holds at interval k: two frames, the
-  // tables and the routes of two quadrants.
-  int64_t probe_bytes(int64_t k) const;
+  // What one probe on `threads` threads (2 or 3) holds at interval k: a
+  // frame and the tables per thread, the routes of its quadrants.
+  int64_t probe_bytes(int64_t k, int threads) const;
   // A line for standard error, or for `notes_` in a probe run ahead.
   void note(const std::string& line);
   // The quadrants after quadrant 1: copies or routes 3 and 2 (q and speculation
@@ -247,4 +249,13 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   // final solve prints the first two quadrants' lines, as a fresh one would.
   bool announce_first_two_ = false;
   int probes_run_ahead_ = 0;
+  // A probe run ahead that routes the quadrant after the first two too.
+  bool finish_ahead_ = false;
+  // Keeps probe_cancel_'s flag alive while this solver or its speculated
+  // quadrants may read it.
+  std::shared_ptr<std::atomic<bool>> cancel_owner_;
+  // The speculated quadrant after the first two of a passed probe run ahead,
+  // still routing or done, for getans. Last member: destroyed (its threads
+  // joined) before the state they read.
+  std::unique_ptr<QuadrantSpeculation> kept_speculation_;
 };

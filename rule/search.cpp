@@ -148,28 +148,34 @@ std::unique_ptr<SearchAhead> RouteRuleBasedImpl::search_ahead(int lo, int hi, in
   // cores the search runs as it always did.
   const int running = std::min(threads_ / 2, kMostProbesAhead);
   if (running < 2 || lo >= hi) return nullptr;
-  // Running probes hold two frames each; one passed probe more may wait to
-  // be reached. All within what this process may still take.
+  // On an odd x odd array the final solve routes a third quadrant; probes
+  // with a thread to spare route it too, so the chosen one brings it along.
+  const bool wide = node_x % 2 == 1 && node_y % 2 == 1;
+  // Running probes hold a frame per thread; one passed probe more may wait
+  // to be reached. All within what this process may still take.
   const int64_t budget = available_memory_bytes();
-  const int64_t each = probe_bytes(hi);
+  const int64_t each = probe_bytes(hi, wide ? 3 : 2);
   const int64_t fit = each > 0 ? budget / each : 0;
   const int held = int(std::min<int64_t>(fit, running + 1));
   if (held < 2) return nullptr;
   // Past the table the estimate runs low: the intervals found for 601 x 601
   // to 1200 x 1200 lie 1 to 4 above it.
-  return std::make_unique<SearchAhead>(*this, std::min(running, held), held, est + 3);
+  return std::make_unique<SearchAhead>(*this, threads_, std::min(running, held), held, est + 3,
+                                       wide);
 }
 
 std::unique_ptr<RouteRuleBasedImpl> RouteRuleBasedImpl::probe_solver(
-    const std::atomic<bool>* cancel, std::string* notes) const {
+    std::shared_ptr<std::atomic<bool>> cancel, std::string* notes, int threads) const {
   auto p = std::make_unique<RouteRuleBasedImpl>(engine_);
   p->set_node(node_x, node_y);
-  p->set_threads(2);
+  p->set_threads(threads);
   p->set_output(out_);  // check_d prints nothing there; rule_r0's trace off
-  p->probe_cancel_ = cancel;
+  p->probe_cancel_ = cancel.get();
+  p->cancel_owner_ = std::move(cancel);
   p->notes_ = notes;
   p->status_line_ = false;
   p->memory_reserved_ = true;
+  p->finish_ahead_ = threads > 2;
   p->one_thread_noted_ = one_thread_noted_;
   return p;
 }
@@ -199,18 +205,24 @@ void RouteRuleBasedImpl::take_probe_state(RouteRuleBasedImpl& p) {
   unrouted_count[1] = std::move(p.unrouted_count[1]);
   std::swap(occ_, p.occ_);
   forget_probes();
+  // The probe's quadrant after the first two goes on routing for this one.
+  cancel_owner_ = p.cancel_owner_;
+  kept_speculation_ = std::move(p.kept_speculation_);
+  if (kept_speculation_) kept_speculation_->rebind(*this);
   side_by_side_.adopted += p.side_by_side_.adopted;
   side_by_side_.rerouted += p.side_by_side_.rerouted;
 }
 
-int64_t RouteRuleBasedImpl::probe_bytes(int64_t k) const {
+int64_t RouteRuleBasedImpl::probe_bytes(int64_t k, int threads) const {
   const int64_t nx = node_x, ny = node_y, hx = (nx + 1) >> 1, hy = (ny + 1) >> 1;
   const int64_t rows = k * (hx + 2) + 5, words = ((hy + 2) * k) / 32 + 5;
-  const int64_t frames = 2 * occ_->frame_bytes(rows, words);
+  const int64_t frames = threads * occ_->frame_bytes(rows, words);
   const int64_t tables = 4 * (nx + 5) * ((ny + 5) * 4 + 24);
   const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
-  const int64_t routes = nx * ny / 2 * (int64_t(sizeof(Path)) + corners * Path::kShortStepBytes);
-  return frames + tables + routes + nx * ny * int64_t(sizeof(Path));
+  // Half the routes, three quarters with the quadrant after the first two.
+  const int64_t routes = nx * ny * (threads > 2 ? 3 : 2) / 4 *
+                         (int64_t(sizeof(Path)) + corners * Path::kShortStepBytes);
+  return frames + tables * (threads - 1) + routes + nx * ny * int64_t(sizeof(Path));
 }
 
 void RouteRuleBasedImpl::compute_batch(int first, int last) {

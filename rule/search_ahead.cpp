@@ -1,19 +1,19 @@
 #include "rule/search_ahead.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
-#include <cstdlib>
-#include <queue>
 #include <new>
+#include <queue>
 #include <set>
 #include <utility>
 
-SearchAhead::SearchAhead(const RouteRuleBasedImpl& main, int running, int held, int likely)
-    : main_(main), running_(running), held_(held), likely_(likely) {}
+SearchAhead::SearchAhead(const RouteRuleBasedImpl& main, int threads, int running, int held,
+                         int likely, bool wide)
+    : main_(main), threads_(threads), running_(running), held_(held), likely_(likely), wide_(wide) {}
 
 SearchAhead::~SearchAhead() {
-  for (auto& [k, p] : probes_) p->cancel = true;
+  for (auto& [k, p] : probes_) *p->cancel = true;
   for (auto& [k, p] : probes_)
     if (p->thread.joinable()) p->thread.join();
 }
@@ -24,7 +24,7 @@ double SearchAhead::mass(int a, int b) const {
   return sum;
 }
 
-std::vector<int> SearchAhead::reachable(int lo, int hi) const {
+std::vector<std::pair<int, int>> SearchAhead::reachable(int lo, int hi) const {
   // Windows by the chance that the answer lies in them (the bisection
   // reaches a window exactly when it does), nearer ones first on a tie.
   struct Window {
@@ -34,7 +34,7 @@ std::vector<int> SearchAhead::reachable(int lo, int hi) const {
       return mass != o.mass ? mass < o.mass : depth > o.depth;
     }
   };
-  std::vector<int> out;
+  std::vector<std::pair<int, int>> out;
   std::priority_queue<Window> windows;
   windows.push({mass(lo, hi), 0, lo, hi});
   while (!windows.empty()) {
@@ -42,7 +42,7 @@ std::vector<int> SearchAhead::reachable(int lo, int hi) const {
     windows.pop();
     if (w.lo >= w.hi) continue;
     const int mid = (w.lo + w.hi) >> 1;
-    out.push_back(mid);
+    out.emplace_back(mid, w.hi - w.lo + 1);
     // A probe already answered leads one way only.
     auto known = known_.find(mid);
     if (known == known_.end() || !known->second)
@@ -61,16 +61,17 @@ void SearchAhead::drop(std::map<int, std::unique_ptr<Probe>>::iterator it) {
 void SearchAhead::learn() {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& [k, p] : probes_)
-    if (p->done && !p->cancel && !p->outcome.out_of_memory && !p->outcome.error)
+    if (p->done && !*p->cancel && !p->outcome.out_of_memory && !p->outcome.error)
       known_.emplace(k, p->outcome.passed);
 }
 
 void SearchAhead::schedule(int lo, int hi) {
   learn();
-  const std::vector<int> want = reachable(lo, hi);
-  std::set<int> keep(want.begin(), want.end());
+  const std::vector<std::pair<int, int>> want = reachable(lo, hi);
+  std::set<int> keep;
+  for (const auto& w : want) keep.insert(w.first);
   keep.insert(hi);  // the last probe passed there: the interval chosen so far
-  int running = 0, held = 0;
+  int running = 0, held = 0, busy = 0;
   for (auto it = probes_.begin(); it != probes_.end();) {
     Probe& p = *it->second;
     bool done;
@@ -79,31 +80,40 @@ void SearchAhead::schedule(int lo, int hi) {
       done = p.done;
     }
     if (!keep.count(it->first)) {
-      p.cancel = true;
+      *p.cancel = true;
       if (done) {
         drop(it++);
         continue;
       }
     }
     running += !done;
+    busy += done ? 0 : p.threads;
     held += done ? p.solver != nullptr : 1;  // a running probe's solver is its thread's
     ++it;
   }
   for (size_t i = 0; i < want.size() && !starved_; ++i) {
-    if (probes_.count(want[i])) continue;
+    const auto [k, width] = want[i];
+    if (probes_.count(k)) continue;
     // The bisection's own probe starts whatever the others hold.
-    if (i > 0 && (running >= running_ || held >= held_)) break;
-    if (!start(want[i])) break;
+    if (i > 0 && (running >= running_ || held >= held_ || busy + 2 > threads_)) break;
+    // The interval chosen is most often that of a probe of the last level
+    // (windows of two): those bring the third quadrant along. Earlier
+    // levels do not, so that the probes' memory stays within about three
+    // final solves'.
+    const int threads = wide_ && width <= 2 && busy + 3 <= threads_ ? 3 : 2;
+    if (!start(k, threads)) break;
     ++running;
     ++held;
+    busy += threads;
   }
 }
 
-bool SearchAhead::start(int k) {
+bool SearchAhead::start(int k, int threads) {
   try {
     auto p = std::make_unique<Probe>();
     p->k = k;
-    p->solver = main_.probe_solver(&p->cancel, &p->outcome.notes);
+    p->threads = threads;
+    p->solver = main_.probe_solver(p->cancel, &p->outcome.notes, threads);
     Probe& probe = *p;
     auto it = probes_.emplace(k, std::move(p)).first;
     try {
@@ -133,7 +143,7 @@ void SearchAhead::run(Probe& p) {
   }
   const bool one_thread = p.solver && p.solver->threads() == 1;
   try {
-    if (p.cancel || !passed || out_of_memory || error)
+    if (*p.cancel || !passed || out_of_memory || error)
       p.solver.reset();
     else
       p.solver->keep_routes_only();
@@ -187,5 +197,8 @@ std::unique_ptr<RouteRuleBasedImpl> SearchAhead::take_passed(int k) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!it->second->done) return nullptr;
   }
-  return std::move(it->second->solver);
+  // Out of the probes, so that cancelling the rest leaves it alone.
+  std::unique_ptr<RouteRuleBasedImpl> solver = std::move(it->second->solver);
+  drop(it);
+  return solver;
 }

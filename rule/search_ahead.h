@@ -11,8 +11,9 @@
 // the bisection would have got.
 //
 // Invariants:
-//   - at most `running` probes run at once, and at most `held` probe states
-//     (running probes and passed ones the bisection may still reach) exist;
+//   - at most `running` probes run at once, on at most `threads` threads
+//     (one probe may always run), and at most `held` probe states (running
+//     probes and passed ones the bisection may still reach) exist;
 //   - a probe runs only while the bisection can still reach it: probes that
 //     fall out of the window of the current probe are cancelled, and their
 //     states and results dropped;
@@ -42,6 +43,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "rule/rule_based.h"
@@ -52,7 +54,11 @@ class SearchAhead {
   // time on two threads each, with at most `held` states alive.
   // `likely`: the interval the answer most likely is; the probes ahead
   // favour the windows near it.
-  SearchAhead(const RouteRuleBasedImpl& main, int running, int held, int likely);
+  // `threads`: all the probes' threads together; a probe takes a third one
+  // (routing the quadrant after the first two, see probe_solver) when
+  // `wide` and the threads allow.
+  SearchAhead(const RouteRuleBasedImpl& main, int threads, int running, int held, int likely,
+              bool wide);
   // Cancels every probe and waits for their threads.
   ~SearchAhead();
   SearchAhead(const SearchAhead&) = delete;
@@ -78,7 +84,10 @@ class SearchAhead {
   struct Probe {
     int k = 0;
     std::unique_ptr<RouteRuleBasedImpl> solver;
-    std::atomic<bool> cancel{false};
+    // Shared with the solver: a passed probe's quadrant after the first
+    // two may go on reading it in the final solve.
+    std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+    int threads = 2;
     std::thread thread;
     bool done = false;  // guarded by mutex_
     Outcome outcome;
@@ -87,18 +96,20 @@ class SearchAhead {
   void schedule(int lo, int hi);
   // The probes [lo, hi] may still need, given the answers known: the most
   // likely first, the one of mid first of all.
-  std::vector<int> reachable(int lo, int hi) const;
+  // With each probe the width of its window.
+  std::vector<std::pair<int, int>> reachable(int lo, int hi) const;
   // Weight of the answers in [a, b]: highest at likely_, never zero.
   double mass(int a, int b) const;
   // Notes the answers of probes that ended.
   void learn();
-  bool start(int k);
+  bool start(int k, int threads);
   void run(Probe& p);
   // Joins and drops a probe that is done.
   void drop(std::map<int, std::unique_ptr<Probe>>::iterator it);
 
   const RouteRuleBasedImpl& main_;
-  const int running_, held_, likely_;
+  const int threads_, running_, held_, likely_;
+  const bool wide_;
   std::map<int, bool> known_;  // answers of probes that ran to the end
   bool starved_ = false;  // a probe thread could not be had
   uint64_t finished_count_ = 0;  // probes ended so far; guarded by mutex_

@@ -45,13 +45,13 @@ void orient(RouteRuleBasedImpl& r, int q) {
 QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
                                          const std::vector<int>& quadrants, int threads,
                                          bool frame_dropped_after)
-    : main_(main), frame_dropped_after_(frame_dropped_after) {
+    : main_(&main), frame_dropped_after_(frame_dropped_after) {
   for (int q : quadrants) {
-    if (main_.spare_quadrants_.empty()) {
+    if (main_->spare_quadrants_.empty()) {
       tasks_.push_back(std::make_unique<Task>());
     } else {
-      tasks_.push_back(std::move(main_.spare_quadrants_.back()));
-      main_.spare_quadrants_.pop_back();
+      tasks_.push_back(std::move(main_->spare_quadrants_.back()));
+      main_->spare_quadrants_.pop_back();
     }
     tasks_.back()->q = q;
     prepare(*tasks_.back(), classes_before(q));
@@ -59,7 +59,7 @@ QuadrantSpeculation::QuadrantSpeculation(RouteRuleBasedImpl& main,
   const int workers = std::min(threads - 1, int(tasks_.size()));
   // Large quadrants: routes in the one huge-page heap (see RouteHeap);
   // their heap of a thread's own would be faulted in again at every check_d.
-  const int64_t frame = main_.occ_->frame_bytes(main_.bitmap_rows(), main_.bitmap_words());
+  const int64_t frame = main_->occ_->frame_bytes(main_->bitmap_rows(), main_->bitmap_words());
   if (workers > 0 && frame > (int64_t(64) << 20)) RouteHeap::share_between_threads();
   workers_.reserve(size_t(std::max(workers, 0)));
   for (int w = 0; w < workers; ++w) {
@@ -91,7 +91,7 @@ void QuadrantSpeculation::retire(std::unique_ptr<Task>& t) {
   if (!t) return;
   if (keep_workers_ && t->worker) {
     t->worker->work_paths.clear();  // its routes; the storage stays
-    main_.spare_quadrants_.push_back(std::move(t));
+    main_->spare_quadrants_.push_back(std::move(t));
   }
   t.reset();
 }
@@ -102,7 +102,7 @@ void QuadrantSpeculation::cancel_all() {
 }
 
 void QuadrantSpeculation::prepare(Task& t, const std::vector<int>& presumed_classes) {
-  const RouteRuleBasedImpl& m = main_;
+  const RouteRuleBasedImpl& m = *main_;
   t.cancel = false;
   t.done = t.ran = t.routed = false;
   if (!t.worker) t.worker = std::make_unique<RouteRuleBasedImpl>(m.engine_);
@@ -192,7 +192,7 @@ void QuadrantSpeculation::run(size_t index) {
 }
 
 bool QuadrantSpeculation::presumptions_hold(const Task& t) const {
-  const auto& real = main_.node_stage;
+  const auto& real = main_->node_stage;
   if (real.size() != t.presumed.size()) return false;
   for (size_t i = 0; i < real.size(); ++i) {
     if (real[i].size() != t.presumed[i].size()) return false;
@@ -207,13 +207,13 @@ void QuadrantSpeculation::adopt(Task& t) {
   for (size_t i = 0; i < t.presumed.size(); ++i)
     for (size_t j = 0; j < t.presumed[i].size(); ++j) {
       if (t.presumed[i][j] != UNROUTED || w.node_stage[i][j] == UNROUTED) continue;
-      main_.node_stage[i][j] = w.node_stage[i][j];
+      main_->node_stage[i][j] = w.node_stage[i][j];
       const size_t p = size_t(w.node_path[i][j]);
-      main_.work_paths[p] = std::move(w.work_paths[p]);
+      main_->work_paths[p] = std::move(w.work_paths[p]);
     }
-  std::swap(main_.unrouted_count, w.unrouted_count);
-  std::swap(main_.occ_, w.occ_);
-  std::swap(main_.memo_, w.memo_);
+  std::swap(main_->unrouted_count, w.unrouted_count);
+  std::swap(main_->occ_, w.occ_);
+  std::swap(main_->memo_, w.memo_);
 }
 
 bool QuadrantSpeculation::settle(int q) {
@@ -226,20 +226,20 @@ bool QuadrantSpeculation::settle(int q) {
       // While a worker finishes the quadrant, the status line goes on.
       std::unique_lock<std::mutex> lock(mutex_);
       while (!finished_.wait_for(lock, std::chrono::milliseconds(100), [task] { return task->done; }))
-        if (main_.progress_) main_.progress_->update();
+        if (main_->progress_) main_->progress_->update();
     }
     const bool usable = task->ran && presumptions_hold(*task);
     const bool routed = task->routed;
     if (usable) adopt(*task);
     retire(*slot);
     if (usable) {
-      ++main_.side_by_side_.adopted;
+      ++main_->side_by_side_.adopted;
       return routed;
     }
   }
-  ++main_.side_by_side_.rerouted;
-  main_.load(q);
-  return main_.rule_r0(0);
+  ++main_->side_by_side_.rerouted;
+  main_->load(q);
+  return main_->rule_r0(0);
 }
 
 // Quadrant 0 here, the speculated quadrants meanwhile; returns as the
@@ -328,12 +328,23 @@ bool RouteRuleBasedImpl::getans_side_by_side() {
 }
 
 bool RouteRuleBasedImpl::check_d_side_by_side() {
+  kept_speculation_.reset();
   init_array();
   dc();
   rule_central();
-  auto speculation_held = speculation_or_fallback(
-      [&] { return std::make_unique<QuadrantSpeculation>(*this, std::vector<int>{1}, threads_); });
+  // A probe run ahead with a thread to spare routes the quadrant after the
+  // first two as well (on an odd x odd array), for the final solve.
+  std::vector<int> quadrants{1};
+  if (finish_ahead_ && threads_ > 2)
+    for (int q : routed_after_first_two()) quadrants.push_back(q);
+  // A probe run ahead keeps no frame (keep_routes_only): its workers free
+  // theirs as soon as they are done.
+  auto speculation_held = speculation_or_fallback([&] {
+    return std::make_unique<QuadrantSpeculation>(*this, quadrants, threads_, memory_reserved_);
+  });
   QuadrantSpeculation& speculation = *speculation_held;
-  speculation.keep_workers();
-  return first_two_side_by_side(speculation, false);
+  if (!memory_reserved_) speculation.keep_workers();
+  const bool routed = first_two_side_by_side(speculation, false);
+  if (routed && quadrants.size() > 1) kept_speculation_ = std::move(speculation_held);
+  return routed;
 }

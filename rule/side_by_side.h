@@ -40,6 +40,12 @@
 // A quadrant that fails cancels the later ones (the one-thread order never
 // reaches them); when quadrant 0 fails, all are cancelled and dropped.
 //
+// A probe of the interval search run ahead (search_ahead.h) on an odd x odd
+// array may speculate the quadrant after the first two as well; when the
+// probe passes, its solver keeps that speculation, still running, and the
+// final solve that takes over the probe's state (rebind) settles it as
+// getans would: the same comparison of presumptions, the same result.
+//
 // Cost: a copy of the four node tables and of class q's routes per
 // speculated quadrant, one frame per running thread, and O(table entries)
 // for each comparison and adoption. Where two frames and the routes would
@@ -102,6 +108,10 @@ class QuadrantSpeculation {
   // what it throws stands for a failure to start the thread.
   static void (*thread_start_hook)(int worker);
 
+  // Hands the speculation to the solver that took over main's state
+  // (its tables as they stand): settle() then works on that one.
+  void rebind(RouteRuleBasedImpl& main) { main_ = &main; }
+
   // Stops every speculated quadrant (quadrant 0 failed).
   void cancel_all();
   void keep_workers() { keep_workers_ = true; }
@@ -123,7 +133,7 @@ class QuadrantSpeculation {
   // Ends a task, giving it back to main's spares when kept.
   void retire(std::unique_ptr<Task>& t);
 
-  RouteRuleBasedImpl& main_;
+  RouteRuleBasedImpl* main_;
   const bool frame_dropped_after_;
   bool keep_workers_ = false;
   std::vector<std::unique_ptr<Task>> tasks_;

@@ -11,6 +11,7 @@
 bool RouteRuleBasedImpl::getans() {
   spare_quadrants_.clear();
   if ((node_x + 1) * interval != max_x) {
+    kept_speculation_.reset();
     if (threads_ > 1 && side_by_side_fits(max_x / (node_x + 1))) {
       try {
         return getans_side_by_side();
@@ -37,6 +38,11 @@ bool RouteRuleBasedImpl::getans() {
       // Not the last probe printed: the lines are those of a fresh solve.
       quadrants_done(1);
       quadrants_done(2);
+    }
+    if (kept_speculation_) {
+      // The probe ran ahead and routed the quadrant after these meanwhile.
+      std::unique_ptr<QuadrantSpeculation> speculation = std::move(kept_speculation_);
+      return finish_quadrants(speculation.get());
     }
   }
   return finish_quadrants(nullptr);
