@@ -256,101 +256,6 @@ bool BlockOccupancy::free_after(Vertex a, Vertex b) const {
   return scan(a + d, d, true, count - 1) == count;
 }
 
-int64_t BlockOccupancy::scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const {
-  if (y < 0 || y >= height_) return want_occupied ? 0 : limit + 1;
-  const int row = (y & 7) << 3;
-  int64_t t = 0;
-  while (t <= limit) {
-    if (x < 0 || x >= width_) {
-      if (want_occupied) return t;
-      // Outside points are never free: skip to the frame if heading there.
-      if ((x < 0) != (sign < 0)) {
-        int skip = x < 0 ? -x : x - (width_ - 1);
-        t += skip;
-        x += sign * skip;
-        continue;
-      }
-      return limit + 1;
-    }
-    uint64_t lane = (word_at(x, y) >> row) & 0xFF;
-    if (!want_occupied) lane = ~lane & 0xFF;
-    int c = x & 7;
-    if (sign > 0) {
-      lane &= 0xFFu << c;
-      // Points at or beyond width_ count as occupied and are never free.
-      int end = std::min(8, width_ - (x - c));
-      if (end < 8) {
-        if (want_occupied)
-          lane |= (0xFFu << end) & 0xFF;
-        else
-          lane &= (1u << end) - 1;
-      }
-      if (lane) {
-        int64_t found = t + (lowest_bit(lane) - c);
-        return found <= limit ? found : limit + 1;
-      }
-      t += 8 - c;
-      x += 8 - c;
-    } else {
-      lane &= 0xFFu >> (7 - c);
-      if (lane) {
-        int64_t found = t + (c - highest_bit(lane));
-        return found <= limit ? found : limit + 1;
-      }
-      t += c + 1;
-      x -= c + 1;
-    }
-  }
-  return limit + 1;
-}
-
-int64_t BlockOccupancy::scan_y(int x, int y, int sign, bool want_occupied, int64_t limit) const {
-  if (x < 0 || x >= width_) return want_occupied ? 0 : limit + 1;
-  const uint64_t column = kColumn << (x & 7);
-  int64_t t = 0;
-  // height_ is a multiple of 32, so blocks never reach past it.
-  while (t <= limit) {
-    if (y < 0 || y >= height_) {
-      if (want_occupied) return t;
-      if ((y < 0) != (sign < 0)) {
-        int skip = y < 0 ? -y : y - (height_ - 1);
-        t += skip;
-        y += sign * skip;
-        continue;
-      }
-      return limit + 1;
-    }
-    uint64_t w = word_at(x, y);
-    if (!want_occupied) w = ~w;
-    int r = y & 7;
-    uint64_t m = w & column;
-    if (sign > 0) {
-      m &= ~uint64_t(0) << (r << 3);
-      if (m) {
-        int64_t found = t + ((lowest_bit(m) >> 3) - r);
-        return found <= limit ? found : limit + 1;
-      }
-      t += 8 - r;
-      y += 8 - r;
-    } else {
-      m &= ~uint64_t(0) >> ((7 - r) << 3);
-      if (m) {
-        int64_t found = t + (r - (highest_bit(m) >> 3));
-        return found <= limit ? found : limit + 1;
-      }
-      t += r + 1;
-      y -= r + 1;
-    }
-  }
-  return limit + 1;
-}
-
-int64_t BlockOccupancy::scan(Vertex p, Vertex d, bool want_occupied, int64_t limit) const {
-  if (limit < 0) return limit + 1;
-  if (d.x != 0) return scan_x(p.x, p.y, d.x, want_occupied, limit);
-  return scan_y(p.x, p.y, d.y, want_occupied, limit);
-}
-
 // First t in [1, limit] where p + t * d is an unrouted node, else limit + 1.
 int64_t BlockOccupancy::node_along(Vertex p, Vertex d, int64_t limit, const NodeProbe& nodes) const {
   const int k = nodes.k;
@@ -418,7 +323,8 @@ int64_t BlockOccupancy::inward_run(Vertex p, const WalkPlan& s, const NodeProbe&
 template <int Axis, int Sign, bool WantOccupied>
 inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
   if (Axis == 0) {
-    if (y < 0 || y >= height_ || x < 0 || x >= width_) return scan_x(x, y, Sign, WantOccupied, limit);
+    if (y < 0 || y >= height_) return WantOccupied ? 0 : limit + 1;
+    if (x < 0 || x >= width_) return scan_from_outside<Axis, Sign, WantOccupied>(x, y, x < 0 ? -int64_t(x) : int64_t(x) - (width_ - 1), limit);
     const int row = (y & 7) << 3;
     size_t tile = tile_of(x, y), w = word_in_tile(x, y);
     const uint64_t* words = tiles_[tile];
@@ -469,7 +375,8 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
     }
     return limit + 1;
   } else {
-    if (x < 0 || x >= width_ || y < 0 || y >= height_) return scan_y(x, y, Sign, WantOccupied, limit);
+    if (x < 0 || x >= width_) return WantOccupied ? 0 : limit + 1;
+    if (y < 0 || y >= height_) return scan_from_outside<Axis, Sign, WantOccupied>(x, y, y < 0 ? -int64_t(y) : int64_t(y) - (height_ - 1), limit);
     const uint64_t column = kColumn << (x & 7);
     size_t tile = tile_of(x, y), w = word_in_tile(x, y);
     const uint64_t* words = tiles_[tile];
@@ -514,6 +421,27 @@ inline int64_t BlockOccupancy::scan_t(int x, int y, int64_t limit) const {
     }
     return limit + 1;
   }
+}
+
+// A scan from a point on the scan's line but outside the frame, `outside`
+// steps from its edge: such points are occupied, never free, so a scan for
+// an occupied point ends at once and one for a free point goes on from
+// where it enters the frame, or finds none when it heads away.
+template <int Axis, int Sign, bool WantOccupied>
+int64_t BlockOccupancy::scan_from_outside(int x, int y, int64_t outside, int64_t limit) const {
+  if (WantOccupied) return limit < 0 ? limit + 1 : 0;
+  const int pos = Axis == 0 ? x : y;
+  if ((pos < 0) == (Sign < 0) || outside > limit) return limit + 1;
+  const int into = Sign * int(outside);
+  return outside + scan_t<Axis, Sign, WantOccupied>(Axis == 0 ? x + into : x, Axis == 0 ? y : y + into, limit - outside);
+}
+
+int64_t BlockOccupancy::scan(Vertex p, Vertex d, bool want_occupied, int64_t limit) const {
+  if (limit < 0) return limit + 1;
+  if (d.x > 0) return want_occupied ? scan_t<0, 1, true>(p.x, p.y, limit) : scan_t<0, 1, false>(p.x, p.y, limit);
+  if (d.x < 0) return want_occupied ? scan_t<0, -1, true>(p.x, p.y, limit) : scan_t<0, -1, false>(p.x, p.y, limit);
+  if (d.y > 0) return want_occupied ? scan_t<1, 1, true>(p.x, p.y, limit) : scan_t<1, 1, false>(p.x, p.y, limit);
+  return want_occupied ? scan_t<1, -1, true>(p.x, p.y, limit) : scan_t<1, -1, false>(p.x, p.y, limit);
 }
 
 // The side and blocked scans of an inward run in one pass, for runs toward

@@ -1,11 +1,10 @@
 #include "rule/search_ahead.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
-#include <cstdlib>
-#include <queue>
 #include <new>
+#include <queue>
 #include <set>
 #include <utility>
 

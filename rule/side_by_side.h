@@ -40,6 +40,12 @@
 // A quadrant that fails cancels the later ones (the one-thread order never
 // reaches them); when quadrant 0 fails, all are cancelled and dropped.
 //
+// A probe of the interval search run ahead (search_ahead.h) on an odd x odd
+// array may speculate the quadrant after the first two as well; when the
+// probe passes, its solver keeps that speculation, still running, and the
+// final solve that takes over the probe's state (rebind) settles it as
+// getans would: the same comparison of presumptions, the same result.
+//
 // Cost: a copy of the four node tables and of class q's routes per
 // speculated quadrant, one frame per running thread, and O(table entries)
 // for each comparison and adoption. Where two frames and the routes would
