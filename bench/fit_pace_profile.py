@@ -4,7 +4,7 @@ bench/progress_trace.py recorded, and writes traces for the estimator's
 tests.
 
     fit_pace_profile.py profile NAME TRACE...    the C++ points of the profile
-    fit_pace_profile.py traces NAME TRACE...     the traces, thinned, as a C++ table
+    fit_pace_profile.py traces NAME TRACE...     the traces, thinned: model/time_left_traces.h
 
 A trace's clock starts with the process; the solver's starts with its
 first status line, less a tenth of a second (the line's first update).
@@ -13,6 +13,32 @@ time spent by the time each share of its pins is done; its points are
 denser where the time moves fast (decircle's tail). A thinned trace keeps
 about 150 updates, evenly in time, and its end."""
 import sys
+
+HEADER = """// Solves of the flow solvers as their status lines showed them, for the
+// time left's tests: recorded by bench/progress_trace.py on one core of a
+// machine shared with other work, thinned to about 150 updates each by
+// bench/fit_pace_profile.py. Seconds count from the solve's first update,
+// less a tenth of a second; `end` is when the run ended.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct RecordedSolve {
+  struct Update {
+    double seconds;
+    int64_t done;
+  };
+  const char* name;
+  bool decircle;
+  int64_t pins;
+  double end;
+  std::vector<Update> updates;
+};
+
+// clang-format off
+inline const std::vector<RecordedSolve> kRecordedSolves = {
+"""
 
 SHARES = {
     "flow": [0, 0.02, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.85, 0.9, 0.95, 0.98, 1.0],
@@ -63,6 +89,7 @@ def main():
         points = profile(paths, SHARES[name])
         print("    " + ", ".join("{%.2f, %.3f}" % p for p in points))
         return
+    print(HEADER, end="")
     for path in paths:
         rows, end = solver_trace(path)
         label = path.split("/")[-1]
@@ -70,6 +97,7 @@ def main():
         print("    {\"%s\", %s, %d, %.2f, {" % (label, kind, rows[0][2], end))
         body = ", ".join("{%.2f, %d}" % p for p in thinned(rows, end))
         print("        " + body + "}},")
+    print("};\n// clang-format on")
 
 
 if __name__ == "__main__":

@@ -14,6 +14,8 @@ constexpr int kYFirstOrder[4] = {GridNetwork::kMinusY, GridNetwork::kPlusY, Grid
 constexpr int kInOrder[6] = {-1, GridNetwork::kPlusX, GridNetwork::kPlusY, -1,
                              GridNetwork::kMinusY, GridNetwork::kMinusX};
 constexpr uint8_t kNodePoint = 1 << 6;
+// How many scans ahead the cost search fetches a node's far neighbours.
+constexpr size_t kAhead = 8;
 constexpr int kPointArcs = 6;
 
 uint8_t neighbour_bit(int dir) { return uint8_t(GridNetwork::kNeighbour0 << dir); }
@@ -264,10 +266,25 @@ bool GridNetwork::cost_search(int32_t stop_at) {
     ++count;
   };
   int64_t scanned = 0;
+  const int points = int(points_.size());
   while (count != 0) {
     const int u = ring[front];
     const int32_t from = l[u].dist;
     ++scanned;
+    // The scan waits on memory: the labels and points of a node's x
+    // neighbours lie a grid column away. The FIFO shows which node comes
+    // kAhead scans later; its far lines are fetched now.
+    if (count > kAhead) {
+      size_t ahead = front + kAhead;
+      const int w = ring[ahead >= n ? ahead - n : ahead];
+      const int g = (w - 1) >> 1;
+      if (g >= gy && g + gy < points) {
+        __builtin_prefetch(&pts[g - gy]);
+        __builtin_prefetch(&pts[g + gy]);
+        __builtin_prefetch(&l[2 * (g - gy) + 1]);
+        __builtin_prefetch(&l[2 * (g + gy) + 1]);
+      }
+    }
     if (u == source_) {
       for (size_t k = sources_.size(); k-- > 0;) {
         const int g = sources_[k];

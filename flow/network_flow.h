@@ -19,12 +19,18 @@
 // and every public algorithm first refreshes the slots from `edges`, so
 // the arc store stays the single truth between calls.
 //
+// The solve and the interval search's probes do not use the arc store:
+// they run on GridNetwork (grid_network.h), which holds the same network
+// without arc records, about 32 bytes per grid point against the arc
+// store's 680, and makes the same searches in the same order. The arc
+// store stays the reference for the tests, the generic graphs of the
+// graph tests and decircle(), which takes a solve's flow over first.
+//
 // Complexity on a grid of G points (about 2G graph nodes, 10G arcs):
-// build_model O(G); one Dinic phase O(G + augmenting work); one SPFA search
-// O(k * G) where k is the number of times a node re-enters the queue; the
-// minimum-cost solve runs one search per routed node. Memory: about 56
-// bytes per arc and 56 per graph node, some 680 bytes per grid point
-// (model_size.cpp keeps the exact count).
+// build_model O(G); one Dinic phase O(nodes labelled + augmenting work);
+// one cost search O(scans of the nodes it queues), stopped once the sink's
+// label is final (min_cost_flow.cpp); the minimum-cost solve runs one
+// search per routed node. model_size.cpp keeps the exact byte counts.
 #pragma once
 
 #include <cstdint>

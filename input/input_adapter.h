@@ -23,10 +23,13 @@
 // its node counts need is refused with a RouteError naming the file and,
 // for a problem of one place in it, the line.
 //
-// A loaded solution is then checked (see model/solution_check.h): each
-// problem goes to standard error as one line naming its line in the file
-// (the first ten, then a count) and is kept in `problems`; the solution is
-// still loaded for drawing.
+// A route file exactly as the program writes it is read in parts on every
+// usable core (route_file_parts.h); any other file line by line. A loaded
+// solution is then checked (see model/solution_check.h) on every usable
+// core: each problem goes to standard error as one line naming its line in
+// the file (the first ten, then a count) and is kept in `problems`; the
+// solution is still loaded for drawing. On a terminal, standard error
+// shows the reading and the check's progress meanwhile (check_status.h).
 class RouteInputAdapterImpl : public Route {
  public:
   std::string file_name;

@@ -50,8 +50,9 @@ inline bool walkable_step(const Vertex& a, const Vertex& b, int64_t grid_x, int6
 // Calls row(y, xa, xb, pos) for every run along a row (from xa to xb, in
 // either order, xa at walk position pos) and column(x, ya, yb, pos) for
 // every run along a column, in walk order, for the points [first, last),
-// in the swept grid's coordinates.
-template <class It, class Row, class Column>
+// in the swept grid's coordinates. Without `kTestSteps` every step must be
+// walkable (a route the per-route check found so): the tests are skipped.
+template <bool kTestSteps, class It, class Row, class Column>
 void for_each_run_of(It first, It last, const SweptGrid& g, Row row, Column column) {
   if (first == last) return;
   auto x_of = [&g](const Vertex& v) { return int64_t(g.across ? v.y : v.x); };
@@ -60,14 +61,14 @@ void for_each_run_of(It first, It last, const SweptGrid& g, Row row, Column colu
   auto magnitude = [](int64_t v) { return v < 0 ? -v : v; };
   auto sign = [](int64_t v) { return int64_t((v > 0) - (v < 0)); };
   int64_t ax = x_of(*first), ay = y_of(*first);
-  if (inside(ax, ay)) row(ay, ax, ax, int64_t(0));
+  if (!kTestSteps || inside(ax, ay)) row(ay, ax, ax, int64_t(0));
   int64_t pos = 0;
   for (++first; first != last; ++first) {
     const int64_t bx = x_of(*first), by = y_of(*first);
     const int64_t dx = bx - ax, dy = by - ay;
     const int64_t sx = sign(dx), sy = sign(dy);
-    const bool ends_inside = inside(ax, ay) && inside(bx, by);
-    if (!ends_inside || (dx != 0 && dy != 0 && dx != dy && dx != -dy)) {
+    const bool ends_inside = !kTestSteps || (inside(ax, ay) && inside(bx, by));
+    if (kTestSteps && (!ends_inside || (dx != 0 && dy != 0 && dx != dy && dx != -dy))) {
       pos += 1;
       if (inside(bx, by)) row(by, bx, bx, pos);
     } else if (dy == 0 && dx != 0) {

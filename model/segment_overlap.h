@@ -76,6 +76,10 @@ struct OverlapRoutes {
   // The most runs a band files; 0: as many as the memory budget allows.
   // Tests set it to sweep a small grid in several bands.
   int64_t band_runs = 0;
+  // The routes with a step that is not walkable (route_runs.h), whose
+  // steps are therefore tested as they are cut into runs; null: every
+  // route's are. Routes whose steps are all walkable skip the tests.
+  const std::vector<bool>* bad_steps = nullptr;
   // Called on the calling thread now and then: what is counted ("routes
   // measured" by the plan, then "bands of columns compared"), the parts
   // done and their number (optional).
@@ -94,8 +98,13 @@ std::string find_shared_points(const OverlapRoutes& routes, int64_t memory_budge
 template <class Row, class Column>
 void for_each_run(const OverlapRoutes& routes, size_t k, std::vector<Vertex>& buffer, const SweptGrid& g, Row row,
                   Column column) {
+  const bool tested = routes.bad_steps == nullptr || (*routes.bad_steps)[k];
   const Path* path = routes.stored ? routes.stored(k) : nullptr;
-  if (path != nullptr) return for_each_run_of(path->begin(), path->end(), g, row, column);
+  if (path != nullptr) {
+    if (tested) return for_each_run_of<true>(path->begin(), path->end(), g, row, column);
+    return for_each_run_of<false>(path->begin(), path->end(), g, row, column);
+  }
   const RoutePoints r = routes.points(k, buffer);
-  for_each_run_of(r.data, r.data + r.size(), g, row, column);
+  if (tested) return for_each_run_of<true>(r.data, r.data + r.size(), g, row, column);
+  for_each_run_of<false>(r.data, r.data + r.size(), g, row, column);
 }

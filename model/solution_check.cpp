@@ -24,34 +24,51 @@ std::string where(const CheckedRoutes& routes, size_t k) {
   return routes.place ? routes.place(k) + ": " : std::string();
 }
 
+// What the per-route pass learns of a route besides its lines.
+enum Shape : char {
+  kNotCompared = 0,  // no points
+  kClean = 1,        // every step walkable (route_runs.h)
+  kBadSteps = 2,     // some step bent, repeated or with an end off the grid
+};
+
 // Route k's own problems (pin, grid, repeats, step shapes, border), one
-// line per kind. Returns whether its points are compared with the others'.
-bool check_route_shape(const PinGrid& g, const CheckedRoutes& routes, size_t k, RoutePoints r,
-                       ProblemReport& report) {
+// line per kind, in one pass over its points; adds its walkable diagonal
+// unit steps to `diagonals`.
+Shape check_route_shape(const PinGrid& g, const CheckedRoutes& routes, size_t k, RoutePoints r,
+                        ProblemReport& report, int64_t& diagonals) {
   // Named only when a problem is found: most routes have none.
   auto name = [&routes, k] { return where(routes, k) + route_name(k); };
   if (r.size() == 0) {
     report.add(name() + " is empty");
-    return false;
+    return kNotCompared;
   }
   if (r.size() == 1) {
     report.add(name() + " has a single point; a route needs two or more");
-    return true;
+    return kBadSteps;
   }
   const Vertex first = r[0];
   if (!g.is_pin(int64_t(k), first))
     report.add(name() + " starts at " + point_text(first.x, first.y) + ", not at its pin " +
                point_text(g.pin_x(int64_t(k)), g.pin_y(int64_t(k))));
-  size_t outside = 0;
-  while (outside < r.size() && g.inside(r[outside])) ++outside;
+  // The first point off the grid, repeated and ending a bent step (0: none
+  // for the last two; r.size() for the first).
+  size_t outside = g.inside(first) ? r.size() : 0, repeat = 0, bent = 0;
+  for (size_t i = 1; i < r.size(); ++i) {
+    const bool inside = g.inside(r[i]);
+    if (!inside && outside == r.size()) outside = i;
+    const int64_t dx = int64_t(r[i].x) - r[i - 1].x, dy = int64_t(r[i].y) - r[i - 1].y;
+    if (dx == 0 && dy == 0 && repeat == 0) repeat = i;
+    if (dx != 0 && dy != 0) {
+      if (dx != dy && dx != -dy) {
+        if (bent == 0) bent = i;
+      } else if (inside && g.inside(r[i - 1])) {
+        diagonals += dx < 0 ? -dx : dx;
+      }
+    }
+  }
   if (outside < r.size())
     report.add(name() + " leaves the " + std::to_string(g.grid_x) + "x" + std::to_string(g.grid_y) +
                " grid at " + point_text(r[outside].x, r[outside].y));
-  size_t repeat = 0, bent = 0;
-  for (size_t i = 1; i < r.size() && (repeat == 0 || bent == 0); ++i) {
-    if (repeat == 0 && r[i].x == r[i - 1].x && r[i].y == r[i - 1].y) repeat = i;
-    if (bent == 0 && !straight_or_diagonal(r[i - 1], r[i])) bent = i;
-  }
   // A step to the same point covers nothing: the walks see no clash.
   if (repeat != 0) report.add(name() + " repeats the point " + point_text(r[repeat].x, r[repeat].y));
   if (bent != 0)
@@ -60,21 +77,14 @@ bool check_route_shape(const PinGrid& g, const CheckedRoutes& routes, size_t k, 
   const Vertex last = r[r.size() - 1];
   if (g.inside(last) && !g.on_border(last))
     report.add(name() + " ends at " + point_text(last.x, last.y) + ", inside the grid, not on its border");
-  return true;
-}
-
-// The unit steps of the route's walkable diagonal segments.
-int64_t diagonal_steps_of(const PinGrid& g, RoutePoints r) {
-  int64_t n = 0;
-  for (size_t i = 1; i < r.size(); ++i)
-    if (walkable_step(r[i - 1], r[i], g.grid_x, g.grid_y)) n += CrossingFinder::diagonal_steps(r[i - 1], r[i]);
-  return n;
+  return outside == r.size() && bent == 0 ? kClean : kBadSteps;
 }
 
 // The per-route pass, on `threads` threads: every route's shape lines in
-// route order, which routes are compared, and their diagonal unit steps.
+// route order, which routes are compared and which of them have steps
+// that are not walkable, and their diagonal unit steps.
 int64_t check_shapes(const PinGrid& g, const CheckedRoutes& routes, size_t checked, int threads,
-                     std::vector<bool>& walkable, ProblemReport& report) {
+                     std::vector<bool>& walkable, std::vector<bool>& bad_steps, ProblemReport& report) {
   // Parts of routes, each with its own report, merged in order: the lines
   // come as one thread would give them.
   const size_t kPart = 4096;
@@ -91,8 +101,7 @@ int64_t check_shapes(const PinGrid& g, const CheckedRoutes& routes, size_t check
       int64_t diagonals = 0;
       for (size_t k = p * kPart; k < std::min(checked, (p + 1) * kPart); ++k) {
         const RoutePoints r = routes.points(k, buffer);
-        compared[k] = check_route_shape(g, routes, k, r, part_reports[p]);
-        diagonals += diagonal_steps_of(g, r);
+        compared[k] = check_route_shape(g, routes, k, r, part_reports[p], diagonals);
       }
       part_diagonals[p] = diagonals;
       const size_t finished = done.fetch_add(1) + 1;
@@ -105,7 +114,10 @@ int64_t check_shapes(const PinGrid& g, const CheckedRoutes& routes, size_t check
     report.merge(part_reports[p]);
     diagonal_steps += part_diagonals[p];
   }
-  for (size_t k = 0; k < checked; ++k) walkable[k] = compared[k] != 0;
+  for (size_t k = 0; k < checked; ++k) {
+    walkable[k] = compared[k] != kNotCompared;
+    bad_steps[k] = compared[k] == kBadSteps;
+  }
   return diagonal_steps;
 }
 
@@ -162,11 +174,11 @@ std::string check_solution(const Route& geometry, const CheckedRoutes& routes, i
                std::to_string(geometry.node_y) + " array" + extra);
   }
   const size_t checked = std::min(routes.count, pins);
-  std::vector<bool> walkable(checked);
+  std::vector<bool> walkable(checked), bad_steps(checked);
   threads = std::max(1, threads);
   // Steps inside the grid are below 2^31, so the sums stay far from
   // overflow for any number of routes a file can hold.
-  const int64_t diagonal_steps = check_shapes(g, routes, checked, threads, walkable, report);
+  const int64_t diagonal_steps = check_shapes(g, routes, checked, threads, walkable, bad_steps, report);
   if (memory_budget <= 0) return "no memory was given to compare the routes";
   if (std::find(walkable.begin(), walkable.end(), true) == walkable.end()) return std::string();
   if (step_bytes(diagonal_steps) > memory_budget)
@@ -174,6 +186,7 @@ std::string check_solution(const Route& geometry, const CheckedRoutes& routes, i
            " diagonal steps are too many to check for crossings in the memory available";
   std::vector<SharedPoint> shared;
   OverlapRoutes overlap{g.grid_x, g.grid_y, routes.points, &walkable, routes.stored};
+  overlap.bad_steps = &bad_steps;
   overlap.progress = routes.progress;
   const int64_t budget = memory_budget - step_bytes(diagonal_steps);
   const std::string skipped = finder ? finder(overlap, budget, threads, shared)

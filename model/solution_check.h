@@ -18,7 +18,7 @@
 // Cost: O(number of points) for the per-route checks, shared out among the
 // threads given; the shared points are found from the routes' segments
 // (segment_overlap.h), in bounded memory, at any size. Crossing diagonals
-// cost O(D log D) time and 32 bytes per diagonal unit step for D such
+// cost O(D log D) time and 16 bytes per diagonal unit step for D such
 // steps (crossings.h), nothing when there are none. Memory beyond the
 // routes: the shared-point sweep's, at most 1.2 GB (segment_overlap.h),
 // plus a bit per route and, per thread, one route's points when they are

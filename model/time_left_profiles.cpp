@@ -1,18 +1,18 @@
 #include "model/time_left_profiles.h"
 
-// (pins' share routed, time's share spent). Fitted to 40 x 40, 50 x 50
-// and 60 x 60 solves (65 s, 306 s and 1342 s on one core): the pins get
-// dearer by about four times toward the end, a little more so the larger
-// the array.
+// (pins' share routed, time's share spent). Fitted to 40 x 40, 45 x 45,
+// 50 x 50 and 60 x 60 solves of the grid network's flow (14 s to 435 s on
+// one core of a busy machine): the pins get dearer by two to three times
+// toward 85 %, the next 5 % are the dearest, the last ones cheaper again.
 const PaceProfile kFlowPaceProfile{{
-    {0.00, 0.000}, {0.02, 0.008}, {0.05, 0.020}, {0.10, 0.044}, {0.20, 0.100}, {0.30, 0.168}, {0.40, 0.236},
-    {0.50, 0.321}, {0.60, 0.411}, {0.70, 0.522}, {0.80, 0.690}, {0.85, 0.805}, {0.90, 0.900}, {0.95, 0.956},
-    {0.98, 0.984}, {1.00, 1.000},
+    {0.00, 0.000}, {0.02, 0.024}, {0.05, 0.059}, {0.10, 0.096}, {0.20, 0.173}, {0.30, 0.238}, {0.40, 0.303},
+    {0.50, 0.364}, {0.60, 0.426}, {0.70, 0.507}, {0.80, 0.592}, {0.85, 0.655}, {0.90, 0.817}, {0.95, 0.918},
+    {0.98, 0.968}, {1.00, 1.000},
 }};
 
-// Fitted to 60 x 60, 70 x 70 and 80 x 80 solves (24 s to 174 s): 80 % of
-// the pins in 3 % of the time, then each phase a few pins.
+// Fitted to 60 x 60, 70 x 70 and two 80 x 80 solves (9 s to 133 s): 80 %
+// of the pins in 3 % of the time, then each phase a few pins.
 const PaceProfile kDecirclePaceProfile{{
-    {0.00, 0.000}, {0.01, 0.002}, {0.50, 0.012}, {0.80, 0.030}, {0.85, 0.077}, {0.88, 0.221}, {0.90, 0.321},
-    {0.92, 0.430}, {0.94, 0.555}, {0.96, 0.680}, {0.98, 0.817}, {0.99, 0.907}, {1.00, 1.000},
+    {0.00, 0.000}, {0.01, 0.004}, {0.50, 0.013}, {0.80, 0.032}, {0.85, 0.088}, {0.88, 0.252}, {0.90, 0.354},
+    {0.92, 0.449}, {0.94, 0.552}, {0.96, 0.657}, {0.98, 0.795}, {0.99, 0.889}, {1.00, 1.000},
 }};

@@ -3,8 +3,8 @@
 // over whole solves of several sizes (bench/progress_trace.py records
 // them, bench/fit_pace_profile.py fits these points).
 //
-// `flow` (successive shortest paths) routes its pins at a pace that falls
-// by a few times toward the end; `decircle` (Dinic) routes most of its
+// `flow` (successive shortest paths) routes its pins ever slower up to
+// about nine tenths of them, then faster again; `decircle` (Dinic) routes most of its
 // pins in its first phases, within a few hundredths of its time, and the
 // rest one short phase after another: its time is in its last tenth of
 // pins. An even pace would put the time share equal to the pins' share.

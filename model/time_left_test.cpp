@@ -116,26 +116,27 @@ Replay replay(const RecordedSolve& solve, const PaceProfile* profile) {
   return r;
 }
 
-// Solves as their status lines showed them (bench/progress_trace.py): the
-// estimate stays close to the truth after the first tenth of the time and
-// moves smoothly, where the recent pace alone strayed by factors of 2 to 7
-// (decircle's first phases route most pins in moments; the flow's pace
-// changes by a few times over a solve) and jumped. The flow's course
-// varies by a few tenths from one solve to another, so its estimate holds
-// within 1.6 rather than within decircle's 1.25.
+// Solves as their status lines showed them (bench/progress_trace.py, on a
+// machine whose other work came and went): after the first tenth of the
+// time the estimate stays within a factor of 2 of the truth (mostly within
+// 1.5) and its finish moves by at most a few hundredths of the whole time
+// from one update to the next, where the recent pace alone strayed by up to
+// five times (decircle's first phases route most pins in moments; the
+// flow's pace changes by a few times over a solve) and jumped by more than
+// the whole time.
 TEST(TimeLeftTest, RecordedSolvesStayCloseToTheTruth) {
   double worst_by_pace = 1.0, largest_move_by_pace = 0.0;
   for (const RecordedSolve& solve : kRecordedSolves) {
     const Replay r = replay(solve, solve.decircle ? &kDecirclePaceProfile : &kFlowPaceProfile);
-    EXPECT_LE(r.worst, solve.decircle ? 1.25 : 1.6) << solve.name;
-    EXPECT_LE(r.largest_move, 0.05) << solve.name;
+    EXPECT_LE(r.worst, 2.0) << solve.name;
+    EXPECT_LE(r.largest_move, 0.07) << solve.name;
     const Replay by_pace = replay(solve, nullptr);
     worst_by_pace = std::max(worst_by_pace, by_pace.worst);
     largest_move_by_pace = std::max(largest_move_by_pace, by_pace.largest_move);
   }
   // What the same solves show without a profile.
-  EXPECT_GT(worst_by_pace, 2.0);
-  EXPECT_GT(largest_move_by_pace, 0.1);
+  EXPECT_GT(worst_by_pace, 4.0);
+  EXPECT_GT(largest_move_by_pace, 1.0);
 }
 
 // Work that follows its profile exactly, updated ten times a second: the

@@ -104,8 +104,8 @@ class BlockOccupancy final : public Occupancy {
                   Vertex& end);
   bool walk_any(const WalkPlan& s, const NodeProbe& nodes, std::vector<Vertex>* corners,
                 Vertex& end);
-  int64_t scan_x(int x, int y, int sign, bool want_occupied, int64_t limit) const;
-  int64_t scan_y(int x, int y, int sign, bool want_occupied, int64_t limit) const;
+  template <int Axis, int Sign, bool WantOccupied>
+  int64_t scan_from_outside(int x, int y, int64_t outside, int64_t limit) const;
   int64_t node_along(Vertex p, Vertex d, int64_t limit, const NodeProbe& nodes) const;
   // Whether a run whose coordinate across it is `across` lies on a node line
   // (a positive multiple of k; Lemire's test, no division).

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -23,6 +24,7 @@ uint64_t* TilePool::take() {
     next_ += kTileWords;
   }
   peak_held_ = std::max(peak_held_, ++held_);
+  assert(std::all_of(tile, tile + kTileWords, [](uint64_t w) { return w == 0; }));
   return tile;
 }
 

@@ -1,6 +1,7 @@
 #include "window/route_view.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -21,7 +22,9 @@ const int kLineReach = 2;
 
 }  // namespace
 
-RouteView::RouteView(const Route& route, bool index_now) : route_(route) {
+RouteView::RouteView(const Route& route, bool index_now)
+    : route_(route), grid_x_(route.grid_x), grid_y_(route.grid_y), node_x_(route.node_x), node_y_(route.node_y),
+      routes_(route.paths.size()) {
   if (index_now) build_index();
 }
 
@@ -169,7 +172,13 @@ bool RouteView::stand_in(int canvas_width, int canvas_height, cv::Rect view, cv:
   return true;
 }
 
+bool RouteView::route_unchanged() const {
+  return route_.grid_x == grid_x_ && route_.grid_y == grid_y_ && route_.node_x == node_x_ &&
+         route_.node_y == node_y_ && route_.paths.size() == routes_;
+}
+
 void RouteView::render(int canvas_width, int canvas_height, cv::Rect view, cv::Mat& out) const {
+  assert(route_unchanged());
   if (kept_whole(canvas_width, canvas_height)) {
     (*picture(canvas_width, canvas_height))(view).copyTo(out);
     return;

@@ -107,6 +107,10 @@ class RouteView {
   void blocks_meeting(const Box& area, std::vector<uint32_t>& found) const;
 
   const Route& route_;
+  // The route's frame when the view was made, for the invariant's asserts.
+  const int grid_x_, grid_y_, node_x_, node_y_;
+  const size_t routes_;
+  bool route_unchanged() const;
   // The index, made once (index_paths) by the first thread that needs it.
   mutable std::once_flag index_once_;
   mutable std::atomic<bool> index_built_{false};

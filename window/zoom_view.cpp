@@ -1,6 +1,7 @@
 #include "window/zoom_view.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 
@@ -26,6 +27,14 @@ ZoomView::ZoomView(CanvasRule rule, int window_size, int grid_x, int grid_y,
   window_ = canvas_at(0);
   canvas_ = window_;
   max_level_ = most_level();
+  check_invariants();
+}
+
+void ZoomView::check_invariants() const {
+  assert(0 <= level_ && level_ <= max_level_);
+  assert(offset_.x >= 0 && offset_.y >= 0);
+  assert(canvas_.width < window_.width ? offset_.x == 0 : offset_.x + window_.width <= canvas_.width);
+  assert(canvas_.height < window_.height ? offset_.y == 0 : offset_.y + window_.height <= canvas_.height);
 }
 
 cv::Size ZoomView::canvas_at(int level) const {
@@ -86,6 +95,7 @@ bool ZoomView::zoom_to(int level, cv::Point pointer) {
   const double px = Axis(canvas_.width, grid_x_).to_pixel(anchor_grid_.x) - 0.5;
   const double py = Axis(canvas_.height, grid_y_).to_pixel(anchor_grid_.y) - 0.5;
   offset_ = clamped(cv::Point(int(std::lround(px - pointer.x)), int(std::lround(py - pointer.y))));
+  check_invariants();
   return true;
 }
 
@@ -99,6 +109,7 @@ bool ZoomView::drag(cv::Point pointer) {
   if (moved == offset_) return false;
   offset_ = moved;
   anchored_ = false;
+  check_invariants();
   return true;
 }
 
@@ -123,4 +134,5 @@ void ZoomView::set_grid(int grid_x, int grid_y) {
     canvas_ = canvas_at(level_);
   }
   offset_ = clamped(offset_);
+  check_invariants();
 }

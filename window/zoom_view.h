@@ -60,6 +60,8 @@ class ZoomView {
   int most_level() const;
   bool zoom_to(int level, cv::Point pointer);
   cv::Point clamped(cv::Point offset) const;
+  // Asserts the invariants above (debug builds).
+  void check_invariants() const;
 
   CanvasRule rule_;
   int window_size_;

@@ -1,4 +1,5 @@
-// The bytes of a layout file, handed to a sink a chunk at a time.
+// Bytes formatted into a buffer and handed to a sink a chunk at a time: the
+// one buffer of the route file, the layouts and the SVG picture.
 //
 // A writer asks for room() before each record, at most the record's
 // largest size, writes the record through the pointer it gets and passes
@@ -22,11 +23,11 @@
 #include "model/byte_sink.h"
 #include "model/sink_thread.h"
 
-class LayoutBytes {
+class ChunkBuffer {
  public:
   static constexpr size_t kChunk = size_t(1) << 20;
 
-  explicit LayoutBytes(ByteSink sink, size_t chunk = kChunk, bool background = false)
+  explicit ChunkBuffer(ByteSink sink, size_t chunk = kChunk, bool background = false)
       : sink_(std::move(sink)), current_(chunk), at_(current_.data.get()) {
     if (background) {
       spare_ = Buffer(chunk);
