@@ -46,6 +46,8 @@ class ChunkBuffer {
     }
     return at_;
   }
+  // The bytes writable at what room() returned last (at least the n asked).
+  size_t room_left() const { return size_t(current_.data.get() + current_.size - at_); }
   // The end of what was written into room().
   void done(char* end) { at_ = end; }
   // Hands over what is buffered and waits until it is written; false when
