@@ -13,6 +13,10 @@
 // (sink_thread.h), one chunk behind, while the next chunk is filled in a
 // second buffer: a refusal is then seen a chunk later, and finish() waits
 // for the last chunk.
+//
+// Cost: room() and done() O(1), plus the sink's calls, one a chunk; memory:
+// one chunk-sized buffer, two with `background`, and a larger one while a
+// record larger than the chunk is written.
 #pragma once
 
 #include <cstddef>
