@@ -12,7 +12,7 @@
 # "flow 6 6 step".
 set -u
 if [ -z "${FLOW_SAMENESS_DISPLAY:-}" ]; then
-  exec bash "$(dirname "$0")/../app/with_xvfb.sh" env FLOW_SAMENESS_DISPLAY=1 bash "$0" "$@"
+  exec bash "$(dirname "$0")/../testing/with_xvfb.sh" env FLOW_SAMENESS_DISPLAY=1 bash "$0" "$@"
 fi
 old=$(realpath "$1") new=$(realpath "$2")
 shift 2

@@ -10,8 +10,8 @@ namespace {
 struct Fit {
   double a, b;
 };
-const Fit kFlowFit = {3.54e-8, 1.080};
-const Fit kDecircleFit = {4.63e-9, 1.018};
+const Fit kFlowFit = {9.07e-9, 1.069};
+const Fit kDecircleFit = {4.37e-9, 0.963};
 
 }  // namespace
 

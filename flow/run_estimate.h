@@ -2,15 +2,17 @@
 //
 // The processor time of a whole solve (grid size, model, flow, routes) as a
 // power of the work, t = a * (pins * grid points)^b: every pin is one path
-// searched over the whole grid. Fitted by least squares on the logarithms
-// of measured solves of square arrays (the README's table, grids from the
-// interval table): `flow` (successive shortest paths) at 20, 25, 30, 35, 40
-// and 50 pins a side gives t = 3.54e-8 * (pins * points)^1.080 (within 12 %
-// of each); `decircle` (Dinic) at 30, 40, 50 and 70 a side (0.52, 2.5, 7.7
-// and 92 s) gives t = 4.63e-9 * (pins * points)^1.018 (within 30 %). The
-// pins alone fit squares as well but not thin arrays, whose grids are
-// small: they put a 3 x 601 flow solve (under a second) at a minute and a
-// half. On a machine shared with other work the wall-clock time is longer.
+// searched over the grid. Fitted by least squares on the logarithms of
+// measured whole runs of square arrays (user time of `main -a ALGO -x N`,
+// bench/flow_runs.sh on 2 cores, grids from the interval table): `flow`
+// (successive shortest paths, searches stopped once the sink's label is
+// final) at 30, 40, 50 and 60 a side (2.26, 13.4, 55.9 and 186 s) gives
+// t = 9.07e-9 * (pins * points)^1.069 (within 2 % of each); `decircle`
+// (Dinic) at 30 to 70 a side (0.17, 0.82, 2.53, 7.84 and 23.5 s) gives
+// t = 4.37e-9 * (pins * points)^0.963 (within 16 %). The pins alone fit
+// squares as well but not thin arrays, whose grids are small: they would
+// put a 3 x 601 flow solve (under a second) at minutes. On a machine shared
+// with other work the wall-clock time is longer.
 #pragma once
 
 #include <cstdint>

@@ -13,9 +13,9 @@ TEST(RunEstimate, FollowsTheMeasuredSolves) {
     int side, grid;
     bool decircle;
     double seconds;
-  } measured[] = {{20, 148, false, 1.2}, {30, 280, false, 9.7}, {40, 493, false, 68},
-                  {50, 766, false, 281}, {40, 493, true, 2.5},  {50, 766, true, 7.7},
-                  {70, 1492, true, 92}};
+  } measured[] = {{30, 280, false, 2.26}, {40, 493, false, 13.4}, {50, 766, false, 55.9},
+                  {60, 1099, false, 186}, {30, 280, true, 0.17}, {40, 493, true, 0.82},
+                  {50, 766, true, 2.53},  {70, 1492, true, 23.5}};
   for (const auto& m : measured) {
     const int64_t pins = int64_t(m.side) * m.side, points = int64_t(m.grid) * m.grid;
     const double e = expected_flow_seconds(pins, points, m.decircle);
