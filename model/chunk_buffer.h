@@ -13,6 +13,10 @@
 // (sink_thread.h), one chunk behind, while the next chunk is filled in a
 // second buffer: a refusal is then seen a chunk later, and finish() waits
 // for the last chunk.
+//
+// Cost: room() and done() O(1), plus the sink's calls, one a chunk; memory:
+// one chunk-sized buffer, two with `background`, and a larger one while a
+// record larger than the chunk is written.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +50,8 @@ class ChunkBuffer {
     }
     return at_;
   }
+  // The bytes writable at what room() returned last (at least the n asked).
+  size_t room_left() const { return size_t(current_.data.get() + current_.size - at_); }
   // The end of what was written into room().
   void done(char* end) { at_ = end; }
   // Hands over what is buffered and waits until it is written; false when
