@@ -5,8 +5,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "layout/layout_bytes.h"
 #include "layout/layout_content.h"
+#include "model/chunk_buffer.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ const size_t kPointText = 2 * 16;  // "10\n" and "20\n", 11-digit numbers
 }  // namespace
 
 bool write_dxf_layout(const Route& route, const ByteSink& sink) {
-  LayoutBytes out(sink);
+  ChunkBuffer out(sink);
   char* p = out.room(2048);
   if (!p) return false;
   p = group(p, 0, "SECTION");

@@ -13,7 +13,7 @@
 // tenths).
 //
 // Cost: one pass over the routes' points, about 15 bytes a point;
-// memory: one chunk (layout_bytes.h).
+// memory: one chunk (chunk_buffer.h).
 #pragma once
 
 #include "model/byte_sink.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "layout/layout_bytes.h"
 #include "layout/layout_content.h"
+#include "model/chunk_buffer.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ class GdsWriter {
   }
 
   const Route& route_;
-  LayoutBytes out_;
+  ChunkBuffer out_;
   std::string& problem_;
 };
 

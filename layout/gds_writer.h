@@ -11,7 +11,7 @@
 // where they meet is drawn whole.
 //
 // Cost: one pass over the routes' points, 8 bytes a point and about 40 a
-// path; memory: one chunk (layout_bytes.h).
+// path; memory: one chunk (chunk_buffer.h).
 #pragma once
 
 #include <string>

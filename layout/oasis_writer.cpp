@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "layout/layout_bytes.h"
 #include "layout/layout_content.h"
 #include "layout/oasis_records.h"
+#include "model/chunk_buffer.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ char* string_field(char* p, const std::string& s) {
 // Deflates chunks of whole records into CBLOCK records of `out`.
 class Compressor {
  public:
-  explicit Compressor(LayoutBytes& out) : out_(out) {
+  explicit Compressor(ChunkBuffer& out) : out_(out) {
     std::memset(&z_, 0, sizeof z_);
     ready_ = deflateInit2(&z_, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
   }
@@ -69,7 +69,7 @@ class Compressor {
   }
 
  private:
-  LayoutBytes& out_;
+  ChunkBuffer& out_;
   z_stream z_;
   bool ready_ = false;
 };
@@ -78,10 +78,10 @@ class OasisWriter {
  public:
   OasisWriter(const Route& route, const ByteSink& sink, std::string& problem)
       : route_(route),
-        file_(sink, 4 * LayoutBytes::kChunk),
+        file_(sink, 4 * ChunkBuffer::kChunk),
         compressor_(file_),
         // Records are formatted while the chunk before is compressed.
-        cell_([this](const char* d, size_t n) { return compressor_.block(d, n); }, LayoutBytes::kChunk, true),
+        cell_([this](const char* d, size_t n) { return compressor_.block(d, n); }, ChunkBuffer::kChunk, true),
         problem_(problem) {}
 
   bool write() {
@@ -230,9 +230,9 @@ class OasisWriter {
   }
 
   const Route& route_;
-  LayoutBytes file_;
+  ChunkBuffer file_;
   Compressor compressor_;
-  LayoutBytes cell_;  // records of the cell, compressed a chunk at a time
+  ChunkBuffer cell_;  // records of the cell, compressed a chunk at a time
   std::string& problem_;
   // Modal variables as the reader tracks them.
   int layer_ = -1, datatype_ = -1;

@@ -5,53 +5,52 @@
 #include <algorithm>
 #include <climits>
 
-
 BandPlan::BandPlan(const OverlapRoutes& routes, const SweptGrid& g, int threads, int64_t band_runs)
     : extent(routes.walkable->size(), {INT32_MAX, -1}) {
-    const size_t gx = size_t(g.grid_x);
-    using Table = std::vector<int64_t>;
-    std::vector<Table> rows_of(size_t(threads), Table(gx + 1)), columns_of = rows_of, spans_of = rows_of;
-    each_route_on_threads(routes, threads, "routes measured", [&](int t, size_t k, std::vector<Vertex>& buffer) {
-      Table& rows_here = rows_of[size_t(t)];
-      Table& columns_here = columns_of[size_t(t)];
-      Table& spans = spans_of[size_t(t)];
-      int64_t first = INT32_MAX, last = -1;
-      for_each_run(
-          routes, k, buffer, g,
-          [&](int64_t, int64_t xa, int64_t xb, int64_t) {
-            const int64_t lo = std::min(xa, xb), hi = std::max(xa, xb);
-            ++rows_here[size_t(lo)];
-            if (hi > lo) {
-              ++spans[size_t(lo + 1)];
-              --spans[size_t(hi + 1)];
-            }
-            first = std::min(first, lo);
-            last = std::max(last, hi);
-          },
-          [&](int64_t x, int64_t, int64_t, int64_t) {
-            ++columns_here[size_t(x)];
-            first = std::min(first, x);
-            last = std::max(last, x);
-          });
-      extent[k] = {int32_t(first), int32_t(last)};
-    });
-    rows = std::move(rows_of[0]);
-    columns = std::move(columns_of[0]);
-    entering = std::move(spans_of[0]);
-    for (size_t t = 1; t < size_t(threads); ++t)
-      for (size_t x = 0; x <= gx; ++x) {
-        rows[x] += rows_of[t][x];
-        columns[x] += columns_of[t][x];
-        entering[x] += spans_of[t][x];
-      }
-    for (size_t x = 1; x <= gx; ++x) entering[x] += entering[x - 1];
-    for (int64_t x0 = 0; x0 < int64_t(gx);) {
-      int64_t x1 = x0 + 1, filed = entering[size_t(x0)] + filed_at(x0);
-      while (x1 < int64_t(gx) && filed + filed_at(x1) <= band_runs) filed += filed_at(x1++);
-      bands.emplace_back(x0, x1);
-      x0 = x1;
+  const size_t gx = size_t(g.grid_x);
+  using Table = std::vector<int64_t>;
+  std::vector<Table> rows_of(size_t(threads), Table(gx + 1)), columns_of = rows_of, spans_of = rows_of;
+  each_route_on_threads(routes, threads, "routes measured", [&](int t, size_t k, std::vector<Vertex>& buffer) {
+    Table& rows_here = rows_of[size_t(t)];
+    Table& columns_here = columns_of[size_t(t)];
+    Table& spans = spans_of[size_t(t)];
+    int64_t first = INT32_MAX, last = -1;
+    for_each_run(
+        routes, k, buffer, g,
+        [&](int64_t, int64_t xa, int64_t xb, int64_t) {
+          const int64_t lo = std::min(xa, xb), hi = std::max(xa, xb);
+          ++rows_here[size_t(lo)];
+          if (hi > lo) {
+            ++spans[size_t(lo + 1)];
+            --spans[size_t(hi + 1)];
+          }
+          first = std::min(first, lo);
+          last = std::max(last, hi);
+        },
+        [&](int64_t x, int64_t, int64_t, int64_t) {
+          ++columns_here[size_t(x)];
+          first = std::min(first, x);
+          last = std::max(last, x);
+        });
+    extent[k] = {int32_t(first), int32_t(last)};
+  });
+  rows = std::move(rows_of[0]);
+  columns = std::move(columns_of[0]);
+  entering = std::move(spans_of[0]);
+  for (size_t t = 1; t < size_t(threads); ++t)
+    for (size_t x = 0; x <= gx; ++x) {
+      rows[x] += rows_of[t][x];
+      columns[x] += columns_of[t][x];
+      entering[x] += spans_of[t][x];
     }
+  for (size_t x = 1; x <= gx; ++x) entering[x] += entering[x - 1];
+  for (int64_t x0 = 0; x0 < int64_t(gx);) {
+    int64_t x1 = x0 + 1, filed = entering[size_t(x0)] + filed_at(x0);
+    while (x1 < int64_t(gx) && filed + filed_at(x1) <= band_runs) filed += filed_at(x1++);
+    bands.emplace_back(x0, x1);
+    x0 = x1;
   }
+}
 
 void BandSweep::fill(int64_t x0, int64_t x1) {
   const size_t blocks = size_t(x1 - x0 + kBlock - 1) / kBlock;

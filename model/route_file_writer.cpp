@@ -44,37 +44,38 @@ char* put_end_record(char* out, const Vertex& end, int64_t twice_x, int64_t twic
 
 }  // namespace
 
+// The spare bytes past `capacity` hold the piece that may start just
+// before the buffer counts as full: every chunk but the last holds at least
+// `capacity` bytes.
 RouteFileWriter::RouteFileWriter(ByteSink sink, size_t capacity, bool background)
-    : sink_(std::move(sink)), capacity_(capacity), buffer_(new char[capacity + kMaxPieceText]) {
-  if (background) {
-    spare_.reset(new char[capacity + kMaxPieceText]);
-    thread_ = std::make_unique<SinkThread>(sink_);
-  }
-  // The spare bytes past `capacity` hold the piece that may start just
-  // before the buffer counts as full.
-  at_ = buffer_.get();
-  end_ = at_ + capacity + kMaxPieceText;
+    : out_(std::move(sink), capacity + kMaxPieceText, background) {
+  take_room();
 }
 
-void RouteFileWriter::hand_over() {
-  const size_t size = size_t(at_ - buffer_.get());
-  if (ok_ && size > 0) {
-    if (thread_) {
-      // Returns once the spare buffer is written: format into that one next.
-      ok_ = thread_->hand(buffer_.get(), size);
-      std::swap(buffer_, spare_);
-    } else {
-      ok_ = sink_(buffer_.get(), size);
-    }
+void RouteFileWriter::take_room() {
+  at_ = out_.room(kMaxPieceText);
+  if (at_) {
+    end_ = at_ + out_.room_left();
+  } else {
+    at_ = scratch_;
+    end_ = scratch_ + sizeof scratch_;
   }
-  at_ = buffer_.get();
-  end_ = at_ + capacity_ + kMaxPieceText;
+}
+
+void RouteFileWriter::commit() {
+  if (at_ < scratch_ || at_ >= scratch_ + sizeof scratch_) out_.done(at_);
+}
+
+void RouteFileWriter::next_room() {
+  commit();
+  take_room();
 }
 
 bool RouteFileWriter::flush() {
-  hand_over();
-  if (thread_) ok_ = thread_->finish() && ok_;
-  return ok_;
+  commit();
+  const bool ok = out_.finish();
+  take_room();
+  return ok;
 }
 
 void RouteFileWriter::header() {
@@ -84,7 +85,7 @@ void RouteFileWriter::header() {
 
 void RouteFileWriter::records(const Path& path) {
   const size_t n = path.size();
-  if (n < 2 || !ok_) return;
+  if (n < 2 || !out_.ok()) return;
   const Vertex& first = path.front();
   const Vertex& last = path.back();
   auto corner = std::next(path.begin());

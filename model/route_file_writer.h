@@ -1,7 +1,8 @@
 // The route file, formatted through one large buffer.
 //
-// RouteFileWriter formats records into a buffer of fixed capacity and hands
-// the buffer to a sink whenever it is nearly full, and once more at flush():
+// RouteFileWriter formats records into a chunk buffer (chunk_buffer.h) of
+// fixed capacity and hands the buffer to a sink whenever it is nearly full,
+// and once more at flush():
 // no record costs a flush or a stream call, so writing runs at the speed of
 // number formatting (decimal_text.h) and of the sink. The bytes are exactly
 // those of the stream writer the route file format was defined with: header
@@ -13,9 +14,10 @@
 // so every piece is formatted straight into the buffer without checks. Once the sink has refused a chunk (returned false), ok() is
 // false and nothing more is formatted or handed over.
 //
-// With `background`, the sink is called on a thread of its own (sink_thread.h)
-// and records are formatted into a second buffer meanwhile; a refusal is
-// then seen one buffer later, and flush() waits for the last write.
+// With `background`, the sink is called on a thread of its own (the chunk
+// buffer's) and records are formatted into a second buffer meanwhile; a
+// refusal is then seen one buffer later, and flush() waits for the last
+// write.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +25,8 @@
 #include <memory>
 
 #include "model/byte_sink.h"
+#include "model/chunk_buffer.h"
 #include "model/path.h"
-#include "model/sink_thread.h"
 #include "model/route.h"
 
 class RouteFileWriter {
@@ -42,7 +44,7 @@ class RouteFileWriter {
   void records(const Path& path);
   // Hands over whatever is buffered. False when the sink refused any chunk.
   bool flush();
-  bool ok() const { return ok_; }
+  bool ok() const { return out_.ok(); }
 
  private:
   // An input or output record is at most 86 bytes: keyword, two vertices of
@@ -50,18 +52,20 @@ class RouteFileWriter {
   static constexpr size_t kMaxPieceText = 128;
 
   void make_room() {
-    if (size_t(end_ - at_) < kMaxPieceText) hand_over();
+    if (size_t(end_ - at_) < kMaxPieceText) next_room();
   }
-  void hand_over();
+  // Hands the formatted bytes to the buffer and takes room for the next
+  // pieces: the buffer's, or once the sink has refused, scratch space that
+  // is dropped (the path being formatted ends there; no later path starts).
+  void next_room();
+  // The formatted bytes into the buffer (none from scratch space).
+  void commit();
+  void take_room();
 
-  ByteSink sink_;
-  size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
-  std::unique_ptr<char[]> spare_;      // being written, with a sink thread
-  std::unique_ptr<SinkThread> thread_;  // declared last: stopped first
+  ChunkBuffer out_;
+  char scratch_[2 * kMaxPieceText];
   char* at_;
   char* end_;
-  bool ok_ = true;
 };
 
 // The whole route file of `route` into `sink`. False when the sink refused.

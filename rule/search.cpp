@@ -1,5 +1,6 @@
 // The interval search and the batch table of intervals.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -216,13 +217,20 @@ void RouteRuleBasedImpl::take_probe_state(RouteRuleBasedImpl& p) {
 int64_t RouteRuleBasedImpl::probe_bytes(int64_t k, int threads) const {
   const int64_t nx = node_x, ny = node_y, hx = (nx + 1) >> 1, hy = (ny + 1) >> 1;
   const int64_t rows = k * (hx + 2) + 5, words = ((hy + 2) * k) / 32 + 5;
-  const int64_t frames = threads * occ_->frame_bytes(rows, words);
-  const int64_t tables = 4 * (nx + 5) * ((ny + 5) * 4 + 24);
-  const int64_t corners = int64_t(0.45 * double(std::min(nx, ny))) + 2;
+  // A frame past the coordinate range is refused by the probe itself; its
+  // size would overflow here.
+  if (rows >= INT_MAX || words >= INT_MAX / 32) return INT64_MAX;
+  // The rest in double: the tables and routes of arrays far too large to
+  // run ahead exceed 64 bits.
+  const double frames = double(threads) * double(occ_->frame_bytes(rows, words));
+  const double tables = 4.0 * double(nx + 5) * double((ny + 5) * 4 + 24);
+  const double corners = double(int64_t(0.45 * double(std::min(nx, ny))) + 2);
   // Half the routes, three quarters with the quadrant after the first two.
-  const int64_t routes = nx * ny * (threads > 2 ? 3 : 2) / 4 *
-                         (int64_t(sizeof(Path)) + corners * Path::kShortStepBytes);
-  return frames + tables * (threads - 1) + routes + nx * ny * int64_t(sizeof(Path));
+  const double routes = double(nx) * double(ny) * (threads > 2 ? 0.75 : 0.5) *
+                        (double(sizeof(Path)) + corners * Path::kShortStepBytes);
+  const double bytes =
+      frames + tables * (threads - 1) + routes + double(nx) * double(ny) * double(sizeof(Path));
+  return bytes < 9e18 ? int64_t(bytes) : INT64_MAX;
 }
 
 void RouteRuleBasedImpl::compute_batch(int first, int last) {

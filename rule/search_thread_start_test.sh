@@ -9,7 +9,7 @@
 # standard error; never be ended by std::terminate.
 # Usage: search_thread_start_test.sh MAIN FAULT_LIBRARY
 set -u
-main=$1 fault=$2
+main=$(realpath "$1") fault=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1

@@ -3,57 +3,56 @@
 // the shortest commands.
 #pragma once
 
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "model/byte_sink.h"
+#include "model/chunk_buffer.h"
 
-// Collects the text and hands it to the sink a chunk at a time. After a
-// refused chunk everything else is dropped and ok() stays false, so that
-// the writers can stop early.
+// Collects the text in the chunk buffer (chunk_buffer.h) and hands it to
+// the sink a chunk at a time. After a refused chunk everything else is
+// dropped and ok() stays false, so that the writers can stop early.
 class SvgText {
  public:
   static constexpr size_t kChunk = size_t(1) << 20;
+  static constexpr size_t kSlack = 4096;
 
-  explicit SvgText(const ByteSink& sink) : sink_(sink) { buf_.reserve(kChunk + 4096); }
+  // No single write is longer than kSlack, so every chunk but the last
+  // holds at least kChunk bytes and less than kChunk + kSlack.
+  explicit SvgText(const ByteSink& sink) : out_(sink, kChunk + kSlack - 1) {}
 
-  SvgText& operator<<(const char* text) {
-    buf_ += text;
-    return spill();
-  }
-  SvgText& operator<<(char c) {
-    buf_ += c;
-    return spill();
-  }
+  SvgText& operator<<(const char* text) { return put(text, std::strlen(text)); }
+  SvgText& operator<<(char c) { return put(&c, 1); }
   SvgText& operator<<(int64_t v) {
-    char digits[24];
-    buf_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-    return spill();
+    const size_t kDigits = 24;
+    if (char* at = out_.room(kDigits)) out_.done(std::to_chars(at, at + kDigits, v).ptr);
+    return *this;
   }
   SvgText& operator<<(int v) { return *this << int64_t(v); }
   // The shortest text that reads back as the same double.
   SvgText& operator<<(double v) {
-    char digits[32];
-    buf_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-    return spill();
-  }
-  bool ok() const { return ok_; }
-  bool finish() {
-    if (ok_ && !buf_.empty()) ok_ = sink_(buf_.data(), buf_.size());
-    buf_.clear();
-    return ok_;
-  }
-
- private:
-  SvgText& spill() {
-    if (buf_.size() >= kChunk) finish();
+    const size_t kDigits = 32;
+    if (char* at = out_.room(kDigits)) out_.done(std::to_chars(at, at + kDigits, v).ptr);
     return *this;
   }
-  const ByteSink& sink_;
-  std::string buf_;
-  bool ok_ = true;
+  bool ok() const { return out_.ok(); }
+  // Hands over what is buffered; false once the sink has refused a chunk.
+  bool finish() { return out_.finish(); }
+
+ private:
+  SvgText& put(const char* text, size_t n) {
+    assert(n <= kSlack);
+    if (char* at = out_.room(n)) {
+      std::memcpy(at, text, n);
+      out_.done(at + n);
+    }
+    return *this;
+  }
+  ChunkBuffer out_;
 };
 
 // The value of one `d` attribute, in whole user units. Moves are absolute

@@ -1,4 +1,5 @@
-// The bytes of a layout file, handed to a sink a chunk at a time.
+// Bytes formatted into a buffer and handed to a sink a chunk at a time: the
+// one buffer of the route file, the layouts and the SVG picture.
 //
 // A writer asks for room() before each record, at most the record's
 // largest size, writes the record through the pointer it gets and passes
@@ -12,6 +13,10 @@
 // (sink_thread.h), one chunk behind, while the next chunk is filled in a
 // second buffer: a refusal is then seen a chunk later, and finish() waits
 // for the last chunk.
+//
+// Cost: room() and done() O(1), plus the sink's calls, one a chunk; memory:
+// one chunk-sized buffer, two with `background`, and a larger one while a
+// record larger than the chunk is written.
 #pragma once
 
 #include <cstddef>
@@ -22,11 +27,11 @@
 #include "model/byte_sink.h"
 #include "model/sink_thread.h"
 
-class LayoutBytes {
+class ChunkBuffer {
  public:
   static constexpr size_t kChunk = size_t(1) << 20;
 
-  explicit LayoutBytes(ByteSink sink, size_t chunk = kChunk, bool background = false)
+  explicit ChunkBuffer(ByteSink sink, size_t chunk = kChunk, bool background = false)
       : sink_(std::move(sink)), current_(chunk), at_(current_.data.get()) {
     if (background) {
       spare_ = Buffer(chunk);
@@ -45,6 +50,8 @@ class LayoutBytes {
     }
     return at_;
   }
+  // The bytes writable at what room() returned last (at least the n asked).
+  size_t room_left() const { return size_t(current_.data.get() + current_.size - at_); }
   // The end of what was written into room().
   void done(char* end) { at_ = end; }
   // Hands over what is buffered and waits until it is written; false when
