@@ -87,7 +87,7 @@ class GridNetwork {
  private:
   struct Point {
     uint8_t flow;
-    uint8_t shape;  // bits 0-3 neighbours that exist, 4 exit, 5 y-first
+    uint8_t shape;  // bits 0-3 neighbours that exist, 4 exit, 5 y-first, 6 node point
   };
   static constexpr uint8_t kHasExit = 1 << 4;
   static constexpr uint8_t kYFirst = 1 << 5;
