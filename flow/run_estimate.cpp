@@ -10,7 +10,7 @@ namespace {
 struct Fit {
   double a, b;
 };
-const Fit kFlowFit = {4.54e-9, 1.104};
+const Fit kFlowFit = {6.3e-9, 1.082};
 const Fit kDecircleFit = {4.37e-9, 0.963};
 
 }  // namespace

@@ -6,8 +6,8 @@
 // measured whole runs of square arrays (user time of `main -a ALGO -x N`,
 // bench/flow_runs.sh on 2 cores, grids from the interval table): `flow`
 // (successive shortest paths, searches stopped once the sink's label is
-// final) at 30, 40, 50, 60 and 70 a side (2.26, 13.4, 55.9, 186 and 623 s)
-// gives t = 4.54e-9 * (pins * points)^1.104 (within 11 % of each); `decircle`
+// final) at 30, 40, 50, 60 and 70 a side (2.13, 11.7, 46.9, 161 and 514 s)
+// gives t = 6.3e-9 * (pins * points)^1.082 (within 11 % of each); `decircle`
 // (Dinic) at 30 to 70 a side (0.17, 0.82, 2.53, 7.84 and 23.5 s) gives
 // t = 4.37e-9 * (pins * points)^0.963 (within 16 %). The pins alone fit
 // squares as well but not thin arrays, whose grids are small: they would

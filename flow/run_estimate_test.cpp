@@ -13,8 +13,8 @@ TEST(RunEstimate, FollowsTheMeasuredSolves) {
     int side, grid;
     bool decircle;
     double seconds;
-  } measured[] = {{30, 280, false, 2.26}, {40, 493, false, 13.4}, {50, 766, false, 55.9},
-                  {60, 1099, false, 186}, {70, 1492, false, 623}, {30, 280, true, 0.17},
+  } measured[] = {{30, 280, false, 2.13}, {40, 493, false, 11.7}, {50, 766, false, 46.9},
+                  {60, 1099, false, 161}, {70, 1492, false, 514}, {30, 280, true, 0.17},
                   {40, 493, true, 0.82},
                   {50, 766, true, 2.53},  {70, 1492, true, 23.5}};
   for (const auto& m : measured) {
