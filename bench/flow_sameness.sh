@@ -28,7 +28,11 @@ if [ ${#cases[@]} -eq 0 ]; then
     # Thin arrays inside the table and past it.
     "flow 1 40" "decircle 1 40" "flow 2 33" "decircle 2 33" "flow 3 50" "decircle 3 50"
     "flow 40 1" "flow 1 601" "decircle 1 601" "flow 2 700" "decircle 2 700" "flow 3 601"
-    "decircle 3 601" "flow 601 2" "decircle 4 601"
+    "decircle 3 601" "flow 601 2" "decircle 4 601" "flow 1 1001" "decircle 1 20000" "decircle 1002 2"
+    "decircle 2 5000" "flow 2 1200" "flow 4 601" "decircle 3 1500"
+    # Past the table where the grid-size search probes.
+    "decircle 5 650" "decircle 7 601" "decircle 10 601" "decircle 20 601" "decircle 601 6"
+    "decircle 12 640"
     # The step display: every step's cost line and the pictures.
     "flow 1 1 step" "flow 2 2 step" "decircle 2 2 step" "flow 3 3 step" "flow 6 6 step"
     "decircle 6 6 step" "flow 10 5 step" "decircle 10 5 step" "flow 1 30 step" "flow 3 12 step"
@@ -51,10 +55,14 @@ for c in "${cases[@]}"; do
   done
   same=yes
   for part in status out routes png; do
+    # An output that both builds refused (a picture past the pixel limit) is the same.
+    [ -e "$work/old.$part" ] || [ -e "$work/new.$part" ] || continue
     cmp -s "$work/old.$part" "$work/new.$part" || { same=no; echo "  $part differs"; }
   done
+  routes=0
+  [ -e "$work/new.routes" ] && routes=$(wc -l <"$work/new.routes")
   printf '%-22s status %s, %s output lines, %s route lines: %s\n' "$c" "$(cat "$work/new.status")" \
-    "$(tr '\r' '\n' <"$work/new.out" | wc -l)" "$(wc -l <"$work/new.routes" 2>/dev/null || echo 0)" \
+    "$(tr '\r' '\n' <"$work/new.out" | wc -l)" "$routes" \
     "$([ $same = yes ] && echo same || echo DIFFERENT)"
   [ $same = yes ] || status=1
   rm -f "$work"/old.* "$work"/new.*
