@@ -11,10 +11,11 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testing"))
+from pty_run import ENV, run  # noqa: E402
 
 MAIN = sys.argv[1]
-ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 # The arguments of each run and the routing updates it must show.
 CASES = [
     # Large enough for several updates of the grid network's flow, which
@@ -31,44 +32,19 @@ def fail(message):
     sys.exit(1)
 
 
-def read_terminal(master):
-    """Everything the terminal gets until the child has ended; closes it."""
-    seen = b""
-    while True:
-        try:
-            chunk = os.read(master, 65536)
-        except OSError:  # the terminal is closed once the child has ended
-            break
-        if not chunk:
-            break
-        seen += chunk
-    os.close(master)
-    return seen
-
-
 def run_on_terminal(args):
     """Runs with standard error on a pseudo-terminal; returns (stdout, what the terminal got)."""
-    master, slave = os.openpty()
-    with tempfile.TemporaryFile() as out:
-        child = subprocess.Popen([MAIN] + args, stdout=out, stderr=slave, stdin=subprocess.DEVNULL,
-                                 env=ENV)
-        os.close(slave)
-        seen = read_terminal(master)
-        if child.wait() != 0:
-            fail("status %d on a terminal" % child.returncode)
-        out.seek(0)
-        return out.read(), seen
+    status, out, seen, _ = run([MAIN] + args, False, True)
+    if status != 0:
+        fail("status %d on a terminal" % status)
+    return out, seen
 
 
 def run_sharing_terminal(args):
     """Runs with standard output and standard error on one pseudo-terminal; returns what it got."""
-    master, slave = os.openpty()
-    child = subprocess.Popen([MAIN] + args, stdout=slave, stderr=slave, stdin=subprocess.DEVNULL,
-                             env=ENV)
-    os.close(slave)
-    seen = read_terminal(master)
-    if child.wait() != 0:
-        fail("status %d on a shared terminal" % child.returncode)
+    status, _, seen, _ = run([MAIN] + args, True, True)
+    if status != 0:
+        fail("status %d on a shared terminal" % status)
     return seen
 
 

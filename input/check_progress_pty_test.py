@@ -12,8 +12,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testing"))
+import pty_run  # noqa: E402
+from pty_run import ENV  # noqa: E402
+
 MAIN = sys.argv[1]
-ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 UPDATE = rb"\r(reading: [\d.]+ [KMG]?i?B of [\d.]+ [KMG]?i?B|checking: \d+ of \d+ (routes|routes measured|bands of columns compared)), [^\r\x1b]* elapsed"
 
 
@@ -22,33 +25,12 @@ def fail(message):
     sys.exit(1)
 
 
-def read_terminal(master):
-    seen = b""
-    while True:
-        try:
-            chunk = os.read(master, 65536)
-        except OSError:  # closed once the child has ended
-            break
-        if not chunk:
-            break
-        seen += chunk
-    os.close(master)
-    return seen
-
-
 def run(args, stdout_on_terminal, stderr_on_terminal):
     """Returns (standard output, what the terminal got, standard error off it)."""
-    master, slave = os.openpty()
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        child = subprocess.Popen([MAIN] + args, stdout=slave if stdout_on_terminal else out,
-                                 stderr=slave if stderr_on_terminal else err, stdin=subprocess.DEVNULL, env=ENV)
-        os.close(slave)
-        seen = read_terminal(master)
-        if child.wait() != 0:
-            fail("%s: status %d" % (" ".join(args), child.returncode))
-        out.seek(0)
-        err.seek(0)
-        return out.read(), seen, err.read()
+    status, out, seen, err = pty_run.run([MAIN] + args, stdout_on_terminal, stderr_on_terminal)
+    if status != 0:
+        fail("%s: status %d" % (" ".join(args), status))
+    return out, seen, err
 
 
 with tempfile.TemporaryDirectory() as work:
