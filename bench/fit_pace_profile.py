@@ -15,9 +15,9 @@ about 150 updates, evenly in time, and its end."""
 import sys
 
 HEADER = """// Solves of the flow solvers as their status lines showed them, for the
-// time left's tests: recorded by bench/progress_trace.py on one core of a
-// machine shared with other work, thinned to about 150 updates each by
-// bench/fit_pace_profile.py. Seconds count from the solve's first update,
+// time left's tests: recorded by bench/progress_trace.py, each on a core of
+// its own (the README says on what load), thinned to about 150 updates each
+// by bench/fit_pace_profile.py. Seconds count from the solve's first update,
 // less a tenth of a second; `end` is when the run ended.
 #pragma once
 

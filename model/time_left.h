@@ -20,9 +20,10 @@
 // The recent pace says little there: a maximum flow routes most of its
 // pins in moments and the rest over minutes, and a minimum-cost flow's pace
 // changes by a few times, so the pace of the moment was off by factors of
-// 2 to 5 on recorded solves, and its growth swung the estimate by more
-// than the whole time from one update to the next; the profiles held them
-// within a factor of 2 (most within 1.5) after the first tenth of the time.
+// 2 to 5 on recorded solves, and its growth swung the estimate by up to
+// the whole time from one update to the next; the profiles held the solves
+// they were fitted to within a factor of 1.5 after the first tenth of the
+// time (the README gives the figures, and those of other sizes).
 // That estimate of the finish is smoothed (each update moves it toward the
 // new one by the time since the last over a fifth of the elapsed time or
 // of the time left, whichever is less, so that it ends with the work), so

@@ -116,27 +116,27 @@ Replay replay(const RecordedSolve& solve, const PaceProfile* profile) {
   return r;
 }
 
-// Solves as their status lines showed them (bench/progress_trace.py, on a
-// machine whose other work came and went): after the first tenth of the
-// time the estimate stays within a factor of 2 of the truth (mostly within
-// 1.5) and its finish moves by at most a few hundredths of the whole time
-// from one update to the next, where the recent pace alone strayed by up to
-// five times (decircle's first phases route most pins in moments; the
-// flow's pace changes by a few times over a solve) and jumped by more than
-// the whole time.
+// Solves as their status lines showed them (bench/progress_trace.py, each
+// on a core of its own of a quiet machine): after the first tenth of the
+// time the estimate stays within a factor of 1.5 of the truth and its
+// finish moves by at most a few hundredths of the whole time from one
+// update to the next, where the recent pace alone strayed by more than
+// three times (decircle's first phases route most pins in moments; the
+// flow's pace changes by a few times over a solve) and jumped by a quarter
+// of the whole time.
 TEST(TimeLeftTest, RecordedSolvesStayCloseToTheTruth) {
   double worst_by_pace = 1.0, largest_move_by_pace = 0.0;
   for (const RecordedSolve& solve : kRecordedSolves) {
     const Replay r = replay(solve, solve.decircle ? &kDecirclePaceProfile : &kFlowPaceProfile);
-    EXPECT_LE(r.worst, 2.0) << solve.name;
+    EXPECT_LE(r.worst, 1.5) << solve.name;
     EXPECT_LE(r.largest_move, 0.07) << solve.name;
     const Replay by_pace = replay(solve, nullptr);
     worst_by_pace = std::max(worst_by_pace, by_pace.worst);
     largest_move_by_pace = std::max(largest_move_by_pace, by_pace.largest_move);
   }
   // What the same solves show without a profile.
-  EXPECT_GT(worst_by_pace, 4.0);
-  EXPECT_GT(largest_move_by_pace, 1.0);
+  EXPECT_GT(worst_by_pace, 3.5);
+  EXPECT_GT(largest_move_by_pace, 0.25);
 }
 
 // Work that follows its profile exactly, updated ten times a second: the
