@@ -9,9 +9,11 @@ tests.
 A trace's clock starts with the process; the solver's starts with its
 first status line, less a tenth of a second (the line's first update).
 The profile is the mean, over the traces, of the share of the solver's
-time spent by the time each share of its pins is done; its points are
-denser where the time moves fast (decircle's tail). A thinned trace keeps
-about 150 updates, evenly in time, and its end."""
+time spent by the time each share of its pins is done. Decircle's is
+taken after its fast start, as the estimator reads it: from the update
+before the first whose pace is over FAST_START_END times the mean pace
+before it, the share of the pins then left and of the time since. A thinned
+trace keeps about 150 updates, evenly in time, and its end."""
 import sys
 
 HEADER = """// Solves of the flow solvers as their status lines showed them, for the
@@ -42,8 +44,10 @@ inline const std::vector<RecordedSolve> kRecordedSolves = {
 
 SHARES = {
     "flow": [0, 0.02, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.85, 0.9, 0.95, 0.98, 1.0],
-    "decircle": [0, 0.01, 0.5, 0.8, 0.85, 0.88, 0.9, 0.92, 0.94, 0.96, 0.98, 0.99, 1.0],
+    "decircle": [0, 0.02, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1.0],
 }
+FAST_START = {"flow": False, "decircle": True}
+FAST_START_END = 10.0  # TimeLeft::kFastStartEnd
 
 
 def solver_trace(path):
@@ -59,15 +63,24 @@ def solver_trace(path):
     return [(t - start, d, n) for t, d, n in rows], end - start
 
 
-def profile(paths, shares):
+def fast_start_end(rows):
+    """(seconds, done) of the update before the first much slower one."""
+    for (t0, d0, _), (t1, d1, _) in zip(rows, rows[1:]):
+        if d0 > 0 and d1 > d0 and (t1 - t0) * d0 > FAST_START_END * t0 * (d1 - d0):
+            return t0, d0
+    sys.exit("no fast start in the trace")
+
+
+def profile(paths, shares, fast_start):
     points = []
     for share in shares:
         times = []
         for path in paths:
             rows, end = solver_trace(path)
             total = rows[0][2]
-            t = next((r[0] for r in rows if r[1] >= share * total), end)
-            times.append(t / end)
+            t0, d0 = fast_start_end(rows) if fast_start else (0.0, 0)
+            t = next((r[0] for r in rows if r[1] - d0 >= share * (total - d0)), end)
+            times.append((t - t0) / (end - t0))
         points.append((share, sum(times) / len(times)))
     points[0] = (0.0, 0.0)
     points[-1] = (1.0, 1.0)
@@ -86,7 +99,7 @@ def thinned(rows, end, keep=150):
 def main():
     what, name, paths = sys.argv[1], sys.argv[2], sys.argv[3:]
     if what == "profile":
-        points = profile(paths, SHARES[name])
+        points = profile(paths, SHARES[name], FAST_START[name])
         print("    " + ", ".join("{%.2f, %.3f}" % p for p in points))
         return
     print(HEADER, end="")

@@ -23,16 +23,32 @@ void TimeLeft::record(double elapsed, int64_t done) {
     samples_.resize(kept);
   }
   samples_.push_back({elapsed, done});
-  if (profile_) follow_profile(elapsed, done);
+  if (!profile_) return;
+  if (profile_->after_fast_start && !fast_start_ended_) find_fast_start_end();
+  if (!profile_->after_fast_start || fast_start_ended_) follow_profile(elapsed, done);
 }
 
-// Before a hundredth is done the share says little; from then on the
-// profile's finish is followed, smoothed.
+// The update before the first whose pace is over kFastStartEnd times the
+// mean pace before it.
+void TimeLeft::find_fast_start_end() {
+  if (samples_.size() < 2) return;
+  const Sample before = samples_[samples_.size() - 2], now = samples_.back();
+  if (before.done <= 0 || now.done <= before.done) return;
+  if ((now.elapsed - before.elapsed) * double(before.done) >
+      kFastStartEnd * before.elapsed * double(now.done - before.done)) {
+    profile_from_ = before;
+    fast_start_ended_ = true;
+  }
+}
+
+// Before a hundredth (of the items the profile spans) is done the share
+// says little; from then on the profile's finish is followed, smoothed.
 void TimeLeft::follow_profile(double elapsed, int64_t done) {
-  if (done <= 0 || done * 100 < total_ || elapsed <= 0) return;
-  const double share = profile_->time_share(std::min(1.0, double(done) / double(total_)));
+  const int64_t span = total_ - profile_from_.done, since = done - profile_from_.done;
+  if (since <= 0 || since * 100 < span || elapsed <= profile_from_.elapsed) return;
+  const double share = profile_->time_share(std::min(1.0, double(since) / double(span)));
   if (!(share > 0)) return;
-  const double finish = elapsed / share;
+  const double finish = profile_from_.elapsed + (elapsed - profile_from_.elapsed) / share;
   if (finish_ < 0) {
     finish_ = finish;
   } else {

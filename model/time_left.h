@@ -28,7 +28,14 @@
 // new one by the time since the last over a fifth of the elapsed time or
 // of the time left, whichever is less, so that it ends with the work), so
 // the time left counts down steadily instead of following every change of
-// pace. It is never below the items left at the pace of the last eighth of
+// pace. A profile of work with a fast start (decircle's first phases route
+// 84 % to 86 % of its pins, by the size, within a few hundredths of its
+// time) describes only the work after it, from the first update whose pace
+// is over kFastStartEnd times the mean pace before it: the whole time is
+// then the fast start's time plus the time since over the profile's share,
+// and nothing is estimated from the profile before the fast start ends.
+// Read against all the pins, a shift of the fast start's end by a
+// hundredth of the pins moved the estimate by a third. It is never below the items left at the pace of the last eighth of
 // the time (at least a second) times kFloorShare, which keeps it from
 // saying nothing is left while the last items still take seconds.
 //
@@ -49,6 +56,9 @@ struct PaceProfile {
     double done, time;
   };
   std::vector<Point> points;
+  // The points describe the work after a fast start (above): the share of
+  // the items left when it ended and the share of the time since.
+  bool after_fast_start = false;
   // The time share at the done share `done` (0 to 1).
   double time_share(double done) const;
 };
@@ -77,6 +87,9 @@ class TimeLeft {
   // The time left with a profile is at least the items left at this share
   // of the recent pace.
   static constexpr double kFloorShare = 0.25;
+  // A fast start ends at the first update whose pace is over this many
+  // times the mean pace before it (decircle's is 50 to 150 times).
+  static constexpr double kFastStartEnd = 10.0;
 
  private:
   struct Sample {
@@ -87,11 +100,14 @@ class TimeLeft {
   double expected_seconds_left() const;
   double profile_seconds_left() const;
   void follow_profile(double elapsed, int64_t done);
+  void find_fast_start_end();
   double recent_pace() const;
   int64_t total_;
   const PaceProfile* profile_;
   double finish_ = -1.0;    // the smoothed finish, from the profile
   double finish_at_ = 0.0;  // the elapsed time it was last moved at
   double expected_ = -1.0;
+  Sample profile_from_{0.0, 0};   // where the profile starts: 0, or the fast start's end
+  bool fast_start_ended_ = false;
   std::vector<Sample> samples_;
 };

@@ -11,9 +11,13 @@ const PaceProfile kFlowPaceProfile{{
     {0.98, 0.962}, {1.00, 1.000},
 }};
 
-// Fitted to 60 x 60, 70 x 70 and 80 x 80 solves (9 s to 62 s, likewise):
-// 80 % of the pins in 3 % of the time, then each phase a few pins.
-const PaceProfile kDecirclePaceProfile{{
-    {0.00, 0.000}, {0.01, 0.006}, {0.50, 0.010}, {0.80, 0.029}, {0.85, 0.079}, {0.88, 0.232}, {0.90, 0.336},
-    {0.92, 0.442}, {0.94, 0.556}, {0.96, 0.682}, {0.98, 0.825}, {0.99, 0.906}, {1.00, 1.000},
-}};
+// Fitted to 60 x 60, 70 x 70 and 80 x 80 solves (9 s to 62 s, likewise)
+// after their fast start (84 % of the pins in the first 3 % of the time):
+// each phase then routes a few pins, the later ones a little slower.
+const PaceProfile kDecirclePaceProfile{
+    {
+        {0.00, 0.000}, {0.02, 0.020}, {0.05, 0.038}, {0.10, 0.080}, {0.20, 0.164}, {0.30, 0.249}, {0.40, 0.342},
+        {0.50, 0.430}, {0.60, 0.517}, {0.70, 0.618}, {0.80, 0.734}, {0.90, 0.855}, {0.95, 0.922}, {1.00, 1.000},
+    },
+    true,
+};

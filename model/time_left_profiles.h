@@ -6,8 +6,9 @@
 // `flow` (successive shortest paths) routes its pins ever slower up to
 // about nine tenths of them, then faster again; `decircle` (Dinic) routes most of its
 // pins in its first phases, within a few hundredths of its time, and the
-// rest one short phase after another: its time is in its last tenth of
-// pins. An even pace would put the time share equal to the pins' share.
+// rest one short phase after another: its time is in its last sixth of
+// pins, and its profile describes only those, from the end of its fast
+// start. An even pace would put the time share equal to the pins' share.
 #pragma once
 
 #include "model/time_left.h"

@@ -139,6 +139,15 @@ TEST(TimeLeftTest, RecordedSolvesStayCloseToTheTruth) {
   EXPECT_GT(largest_move_by_pace, 0.25);
 }
 
+// The share of the time by the share of the pins done of work that
+// follows `profile` exactly; one after a fast start routes 85 % of its
+// pins in the first 3 % of the time.
+double work_time_share(const PaceProfile& profile, double done) {
+  if (!profile.after_fast_start) return profile.time_share(done);
+  if (done < 0.85) return 0.03 * done / 0.85;
+  return 0.03 + 0.97 * profile.time_share((done - 0.85) / 0.15);
+}
+
 // Work that follows its profile exactly, updated ten times a second: the
 // estimate is the truth once a hundredth is done, at any speed, but for
 // the whole pins counted (which matters near the end, where each of
@@ -151,11 +160,11 @@ TEST(TimeLeftTest, WorkOnItsProfileIsEstimatedExactly) {
       TimeLeft estimate(pins, profile);
       double worst = 1.0;
       for (double t = 0.1; t < seconds; t += 0.1) {
-        // The pins done by t: the profile's share inverted by bisection.
+        // The pins done by t: the work's share inverted by bisection.
         double low = 0, high = 1;
         for (int k = 0; k < 40; ++k) {
           const double mid = (low + high) / 2;
-          (profile->time_share(mid) * seconds <= t ? low : high) = mid;
+          (work_time_share(*profile, mid) * seconds <= t ? low : high) = mid;
         }
         const int64_t done = int64_t(low * double(pins));
         estimate.record(t, done);
@@ -192,6 +201,22 @@ TEST(TimeLeftTest, AProfileStartsFromTheExpectedDuration) {
   EXPECT_NEAR(estimate.seconds_left(), 20.0 / kFlowPaceProfile.time_share(0.5) - 20.0, 1e-9);
   estimate.record(30.0, 1000);
   EXPECT_EQ(estimate.seconds_left(), 0.0);
+}
+
+// A profile after a fast start says nothing until an update is far slower
+// than the mean before it (an update without items is not one), then reads
+// its shares from there: 10 of the 200 items left in the second since.
+TEST(TimeLeftTest, AProfileAfterAFastStartStartsWhereItEnds) {
+  const PaceProfile even_after{{{0, 0}, {1, 1}}, true};
+  TimeLeft estimate(1000, &even_after);
+  estimate.record(0.1, 400);
+  estimate.record(0.2, 800);
+  estimate.record(0.3, 800);
+  EXPECT_EQ(estimate.text(), "");
+  estimate.record(1.3, 810);
+  EXPECT_NEAR(estimate.seconds_left(), 0.3 + 1.0 / 0.05 - 1.3, 1e-9);
+  estimate.record(2.3, 820);
+  EXPECT_NEAR(estimate.seconds_left(), 0.3 + 2.0 / 0.1 - 2.3, 1e-9);
 }
 
 }  // namespace
