@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/balls/ball_map.h"
 #include "model/path.h"
 #include "model/step_changes.h"
 
@@ -37,6 +38,9 @@ class Route {
   // At a step callback: the routes changed since the previous one, when
   // the solver lists them (see step_changes.h).
   StepChanges step_changes;
+  // The package's ball map when the problem is one (missing, power and
+  // ground balls); empty for a plain full array.
+  std::shared_ptr<const BallMap> ball_map;
 
   virtual ~Route() = default;
   // Solves for the current node counts: sets grid_x, grid_y and fills paths.
