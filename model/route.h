@@ -41,6 +41,9 @@ class Route {
   // The package's ball map when the problem is one (missing, power and
   // ground balls); empty for a plain full array.
   std::shared_ptr<const BallMap> ball_map;
+  // A map routed layer by layer: the board layer (1 = top) of each node
+  // id's route, 0 where it has none; empty when everything is on one layer.
+  std::vector<uint8_t> path_layers;
 
   virtual ~Route() = default;
   // Solves for the current node counts: sets grid_x, grid_y and fills paths.
