@@ -78,6 +78,8 @@ std::vector<Side> sides(int n, int k, int64_t keep_every) {
   return out;
 }
 
+int64_t area(int x0, int y0, int x1, int y1) { return int64_t(x1 - x0) * int64_t(y1 - y0); }
+
 bool signal_at(const BallMap& map, const Side& x, const Side& y) {
   return x.line >= 0 && y.line >= 0 && map.at(x.line, y.line) == BallKind::kSignal;
 }
@@ -121,12 +123,14 @@ LayerBound layer_bound(const BallMap& map, int interval, int64_t max_rings) {
                                  signal_at(map, x0, y0) + signal_at(map, x0, y1) + signal_at(map, x1, y0) +
                                  signal_at(map, x1, y1);
           const int layers = points == 0 ? LayerBound::kNever : int((balls + points - 1) / points);
-          // Among rings of one bound the tightest (most balls a point) is
-          // reported: it shows where the package is crowded.
+          // Among rings of one bound the tightest (most balls a point), then
+          // the smallest, is reported: it shows where the package is crowded.
           const bool better =
               best.layers != LayerBound::kNever &&
               (layers == LayerBound::kNever || layers > best.layers ||
-               (layers == best.layers && balls * best.points > best.balls * points));
+               (layers == best.layers && balls * best.points > best.balls * points) ||
+               (layers == best.layers && balls * best.points == best.balls * points &&
+                area(x0.at, y0.at, x1.at, y1.at) < area(best.x0, best.y0, best.x1, best.y1)));
           if (better) best = LayerBound{layers, x0.at, y0.at, x1.at, y1.at, balls, points};
         }
       }

@@ -27,5 +27,5 @@ constexpr int64_t kMaxBoundRings = int64_t(150) * 1000 * 1000;
 // The best bound over the boundaries of grid rectangles, for `map` at
 // `interval` (grid points k(n + 1) + 1 a side). See layer_bound.cpp for
 // the argument. Among the rings of the best bound, the one with the most
-// balls per point is reported.
+// balls per point is reported, and of those the smallest.
 LayerBound layer_bound(const BallMap& map, int interval, int64_t max_rings = kMaxBoundRings);
