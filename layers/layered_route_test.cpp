@@ -67,7 +67,8 @@ TEST(LayeredRoute, HandCheckedCountsAndBounds) {
     bool fewest;
   } cases[] = {
       // The 8 outer balls, then the centre: the ring through the outer
-      // balls has 8 points for 9 balls, so 2 is the fewest.
+      // balls has 4 points for the 5 balls away from its corners, so 2 is
+      // the fewest.
       {"3 x 3", layered(full3, 0, BallMap::kAutoLayers), {8, 1}, 0, 2, true},
       // Ring by ring: 16, 8, 1. The centre needs a neighbour gone before
       // it, which needs one of its own gone before that, so 3 is the
@@ -107,7 +108,7 @@ TEST(LayeredRoute, StandardOutput) {
             "Computing layer 1...\rLayer 1: 8 balls, length = 8.000000\n"
             "Computing layer 2...\rLayer 2: 1 balls, length = 2.000000\n"
             "Finished, layers = 2, cost = 10.000000\n"
-            "Lower bound: 2 layers (ring x 1..3, y 1..3: 9 balls, 8 points)\n"
+            "Lower bound: 2 layers (ring x 1..3, y 1..3: 5 balls, 4 points)\n"
             "The fewest layers: 2\n");
 }
 

@@ -1,15 +1,15 @@
 // The bound's argument. Take the boundary of a rectangle of grid points,
-// x0..x1 by y0..y1 with an interior (x1 - x0 >= 2, y1 - y0 >= 2). A route
-// of a ball on the boundary starts on it; a route of a ball inside reaches
-// the border by unit steps, so it steps onto the boundary, and its first
-// point there is not a corner (a corner touches no interior point). On one
-// layer routes share no point, so a layer escapes at most P of the S
-// signal balls on or inside the rectangle, P being the boundary points
-// that are not `g` pads (blocked on every layer) and not corners, plus the
-// corners that hold a signal ball. Every signal ball escapes on some
-// layer, so any routing needs at least ceil(S / P) layers; with P = 0 the
-// balls inside escape on none. This holds for every rectangle: the bound is
-// the best of them.
+// x0..x1 by y0..y1 with an interior (x1 - x0 >= 2, y1 - y0 >= 2), and the
+// signal balls on or inside it but not at its corners: S of them. A route
+// of such a ball on the boundary starts on it, away from the corners; a
+// route of a ball inside reaches the border by unit steps, so it steps onto
+// the boundary, and its first point there is not a corner either (a corner
+// touches no interior point). On one layer routes share no point, so a
+// layer escapes at most P of the S balls, P being the boundary points that
+// are neither corners nor `g` pads (those are blocked on every layer).
+// Every signal ball escapes on some layer, so any routing needs at least
+// ceil(S / P) layers; with P = 0 the S balls escape on none. This holds for
+// every rectangle: the bound is the best of them.
 //
 // Which rectangles: a side between two ball lines crosses no pad, so of the
 // sides that hold the same balls the one next to the outermost ball line
@@ -112,16 +112,15 @@ LayerBound layer_bound(const BallMap& map, int interval, int64_t max_rings) {
         for (size_t t = r + 1; t < ys.size(); ++t) {
           const Side& y1 = ys[t];
           if (y1.at - y0.at < 2) continue;
-          const int64_t balls = signal.count(x0.from, x1.to, y0.from, y1.to);
+          const int64_t balls = signal.count(x0.from, x1.to, y0.from, y1.to) - signal_at(map, x0, y0) -
+                                signal_at(map, x0, y1) - signal_at(map, x1, y0) - signal_at(map, x1, y1);
           if (balls == 0) continue;
           const int rows0 = y0.line >= 0 ? y0.line + 1 : y0.from, rows1 = y1.line >= 0 ? y1.line - 1 : y1.to;
           int64_t blocked = top_pads;
           if (y1.line >= 0) blocked += pads.count(inner0, inner1, y1.line, y1.line);
           if (x0.line >= 0) blocked += pads.count(x0.line, x0.line, rows0, rows1);
           if (x1.line >= 0) blocked += pads.count(x1.line, x1.line, rows0, rows1);
-          const int64_t points = 2 * int64_t(x1.at - x0.at - 1) + 2 * int64_t(y1.at - y0.at - 1) - blocked +
-                                 signal_at(map, x0, y0) + signal_at(map, x0, y1) + signal_at(map, x1, y0) +
-                                 signal_at(map, x1, y1);
+          const int64_t points = 2 * int64_t(x1.at - x0.at - 1) + 2 * int64_t(y1.at - y0.at - 1) - blocked;
           const int layers = points == 0 ? LayerBound::kNever : int((balls + points - 1) / points);
           // Among rings of one bound the tightest (most balls a point), then
           // the smallest, is reported: it shows where the package is crowded.

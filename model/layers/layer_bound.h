@@ -13,8 +13,9 @@ struct LayerBound {
   int layers = 0;
   static constexpr int kNever = -1;
   // The ring that gives it: the boundary of the grid rectangle
-  // x0..x1 by y0..y1, the signal balls on or inside it, and the points of
-  // the ring a route from inside can take (none when layers is 0).
+  // x0..x1 by y0..y1, the signal balls on or inside it but not at its
+  // corners, and its points a route from them can take: neither corners
+  // nor `g` pads (none when layers is 0).
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int64_t balls = 0;
   int64_t points = 0;

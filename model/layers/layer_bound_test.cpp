@@ -11,8 +11,8 @@
 namespace {
 
 // The ring of x0..x1 by y0..y1 counted point by point on the grid: the
-// signal balls on or inside it, and its points a route from inside can
-// take (not a `g` pad, not a corner unless a signal ball sits there).
+// signal balls on or inside it but not at its corners, and its points that
+// are neither corners nor `g` pads.
 void count_ring(const BallMap& map, int k, int x0, int y0, int x1, int y1, int64_t& balls, int64_t& points) {
   balls = points = 0;
   auto kind = [&](int x, int y) {
@@ -22,13 +22,10 @@ void count_ring(const BallMap& map, int k, int x0, int y0, int x1, int y1, int64
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y) {
       const BallKind b = kind(x, y);
-      balls += b == BallKind::kSignal;
       const bool side_x = x == x0 || x == x1, side_y = y == y0 || y == y1;
-      if (!side_x && !side_y) continue;
-      if (side_x && side_y)
-        points += b == BallKind::kSignal;
-      else
-        points += b != BallKind::kNoRoute;
+      if (side_x && side_y) continue;
+      balls += b == BallKind::kSignal;
+      if (side_x || side_y) points += b != BallKind::kNoRoute;
     }
 }
 
@@ -59,16 +56,18 @@ struct Case {
 
 TEST(LayerBound, HandCheckedMaps) {
   const Case cases[] = {
-      // 9 balls; the ring through the outer balls has 4 signal corners and
-      // one side point each, all balls: 8 points.
-      {"full 3 x 3 at interval 1", {"ooo", "ooo", "ooo"}, 1, 2, 9, 8},
-      // 25 balls, ring through the outer balls: 12 side points + 4 corners.
-      {"full 5 x 5 at interval 1", {"ooooo", "ooooo", "ooooo", "ooooo", "ooooo"}, 1, 2, 25, 16},
-      // With a track between the balls the ring through the outer balls
-      // has 3 points a side and 4 signal corners for 9 balls.
+      // The ring through the outer balls: 5 balls away from its corners,
+      // one point a side (a ball each).
+      {"full 3 x 3 at interval 1", {"ooo", "ooo", "ooo"}, 1, 2, 5, 4},
+      // The same ring at a 5 x 5 array: 21 balls, 3 points a side.
+      {"full 5 x 5 at interval 1", {"ooooo", "ooooo", "ooooo", "ooooo", "ooooo"}, 1, 2, 21, 12},
+      // With a track between the balls the tightest ring runs through the
+      // top and bottom balls and just outside the columns: 9 balls, 5 + 5
+      // + 3 + 3 points.
       {"full 3 x 3 at interval 2", {"ooo", "ooo", "ooo"}, 2, 1, 9, 16},
-      // The centre ball's four neighbours are pads.
-      {"walled in", {".g.", "gog", ".g."}, 1, LayerBound::kNever, 1, 0},
+      // The centre ball's four neighbours are pads; the balls at the ring's
+      // corners do not count.
+      {"walled in", {"ogo", "gog", ".g."}, 1, LayerBound::kNever, 1, 0},
       // Two balls behind one free point: the left ball's own.
       {"behind a ball", {".g.", "oog", ".g."}, 1, 2, 2, 1},
       {"no signal ball", {"gg", ".g"}, 1, 0, 0, 0},
