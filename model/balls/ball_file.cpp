@@ -3,9 +3,9 @@
 #include <fstream>
 #include <vector>
 
-#include "model/available_memory.h"
+#include "model/util/available_memory.h"
 #include "model/balls/ball_map_reader.h"
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace {
 

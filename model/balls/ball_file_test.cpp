@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/balls/ball_map_reader.h"
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "model/balls/board_length.h"
 #include "model/balls/map_size.h"
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "model/balls/ball_file.h"
-#include "model/human_bytes.h"
-#include "model/path.h"
+#include "model/util/human_bytes.h"
+#include "model/geometry/path.h"
 
 int64_t ball_map_bytes(int64_t positions, bool with_names) {
   const int64_t each = 1 + int64_t(sizeof(Path)) + (with_names ? int64_t(sizeof(std::string)) : 0);

@@ -9,7 +9,7 @@
 #include "model/balls/ball_file.h"
 #include "model/balls/ball_names.h"
 #include "model/balls/map_size.h"
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace {
 
