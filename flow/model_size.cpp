@@ -5,8 +5,8 @@
 #include <string>
 
 #include "flow/grid_network.h"
-#include "model/human_bytes.h"
-#include "model/route.h"
+#include "model/util/human_bytes.h"
+#include "model/geometry/route.h"
 
 namespace {
 

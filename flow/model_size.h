@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/available_memory.h"
+#include "model/util/available_memory.h"
 
 struct FlowModelSize {
   int64_t grid_points = 0;

@@ -1,6 +1,6 @@
 #include "model/balls/ball_file.h"
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 BallFileKind ball_file_kind(std::istream&) { return BallFileKind::kNone; }
 bool is_ball_map_text(const std::string&) { return false; }
