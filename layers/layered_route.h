@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "model/layers/layer_bound.h"
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 // More layers than a route's layer record holds are never tried.
 constexpr int kMaxBoardLayers = 255;

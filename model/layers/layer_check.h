@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "model/balls/ball_map.h"
-#include "model/path.h"
-#include "model/problem_report.h"
+#include "model/geometry/path.h"
+#include "model/check/problem_report.h"
 
 constexpr int64_t kMaxCheckedPoints = int64_t(1) << 26;
 

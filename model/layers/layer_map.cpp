@@ -18,5 +18,6 @@ BallMap layer_problem(const BallMap& map, const std::vector<uint8_t>& ball_layer
 
 int layered_interval(const BallMap& map) {
   if (map.interval > 0) return map.interval;
-  return map.tracks >= 0 ? map.tracks + 1 : 0;
+  if (map.tracks >= 0) return map.tracks + 1;
+  return map.rule_tracks >= 0 ? map.rule_tracks + 1 : 0;
 }

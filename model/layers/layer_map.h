@@ -23,5 +23,6 @@
 BallMap layer_problem(const BallMap& map, const std::vector<uint8_t>& ball_layers, int layer, int interval);
 
 // The interval a layered map is routed at: `interval K` as given, else
-// `tracks T` gives T + 1; 0 where the map gives neither.
+// `tracks T` gives T + 1, else the tracks its pitch, pad, track and space
+// allow; 0 where the map gives none of these.
 int layered_interval(const BallMap& map);

@@ -42,6 +42,8 @@ TEST(LayerProblem, FreesTheBallsEscapedAboveAndKeepsTheRest) {
 TEST(LayerProblem, IntervalFromTheMap) {
   BallMap map = ball_map_of_rows({"o"});
   EXPECT_EQ(layered_interval(map), 0);
+  map.rule_tracks = 1;
+  EXPECT_EQ(layered_interval(map), 2);
   map.tracks = 0;
   EXPECT_EQ(layered_interval(map), 1);
   map.tracks = 2;
