@@ -72,8 +72,12 @@ class Checker {
     for (size_t r = 0; r < s_.routes.size(); ++r)
       if (ball_[r] >= 0) layers[size_t(ball_[r])].push_back(s_.routes[r].layer);
     std::vector<int> listed(map_.kinds.size(), 0);
-    for (int id : s_.unescaped)
-      if (id >= 0 && size_t(id) < listed.size()) ++listed[size_t(id)];
+    for (int id : s_.unescaped) {
+      if (id < 0 || size_t(id) >= listed.size()) continue;
+      ++listed[size_t(id)];
+      if (map_.kinds[size_t(id)] != BallKind::kSignal)
+        report_.add(ball_name(id) + " is listed as not escaped, but it is no signal ball");
+    }
     for (size_t id = 0; id < map_.kinds.size(); ++id) {
       if (map_.kinds[id] != BallKind::kSignal) continue;
       const std::string name = ball_name(int(id));

@@ -66,6 +66,13 @@ TEST(LayerCheck, EachLayerAndTheWhole) {
        "B2 has a route and is listed as not escaped\n"},
       {"neither", full, [](LayeredRoutes& s) { s.routes.pop_back(); },
        "B2 has neither a route nor a line saying it did not escape\n"},
+      {"a pad listed", pad,
+       [](LayeredRoutes& s) {
+         s.routes.erase(s.routes.begin() + 1);
+         s.routes.back() = on(2, {{2, 2}, {2, 0}});
+         s.unescaped = {1};
+       },
+       "B1 is listed as not escaped, but it is no signal ball\n"},
       {"no ball", full, [](LayeredRoutes& s) { s.routes.push_back(on(2, {{0, 2}, {0, 3}})); },
        "a route starts at (0, 2), where there is no ball\n"},
       {"a pad's route", pad,
