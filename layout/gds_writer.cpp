@@ -6,7 +6,7 @@
 
 #include "layout/layout_content.h"
 #include "layout/layout_geometry.h"
-#include "model/chunk_buffer.h"
+#include "model/util/chunk_buffer.h"
 
 namespace {
 

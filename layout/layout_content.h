@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace layout {
 

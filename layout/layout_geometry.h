@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace layout {
 

@@ -19,7 +19,7 @@
 
 #include "app/canvas_size.h"
 #include "app/save_outputs.h"
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace {
 
