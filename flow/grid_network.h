@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "model/balls/ball_map.h"
-#include "model/path.h"
+#include "model/geometry/path.h"
 
 class GridNetwork {
  public:
