@@ -177,7 +177,6 @@ bool write_route_file(const Route& route, const ByteSink& sink) {
   writer.header();
   if (!route.path_layers.empty()) {
     if (!write_layers(route, writer)) return false;
-    write_map_lines(route, writer);
     return writer.flush();
   }
   for (const Path& path : route.paths) {

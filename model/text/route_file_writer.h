@@ -79,8 +79,8 @@ class RouteFileWriter {
 // line, then its routes in node-id order; the routes of no layer are not
 // written.
 //
-// A route of a ball map (one that is not a full array) ends with the map's
-// own lines (BallMap::text_lines) and one "unescaped NAME" line per signal
+// A route of a ball map on one layer (one that is not a full array) ends
+// with the map's own lines (BallMap::text_lines) and one "unescaped NAME" line per signal
 // ball without a route, so that the file alone says what was solved.
 bool write_route_file(const Route& route, const ByteSink& sink);
 // The map's lines and "unescaped NAME" lines of a route whose ball map is
