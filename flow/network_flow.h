@@ -60,6 +60,20 @@ class RouteNetworkFlowImpl : public Route {
   bool decircle_mode = false;
 
   explicit RouteNetworkFlowImpl(bool decircle) : decircle_mode(decircle) {}
+
+  // The ball map this solver routes, or null for a full array (no map, or
+  // a map with a signal ball at every position and no interval of its
+  // own). With a map, only its signal balls have sources, no route passes
+  // the point of any ball, and the positions of other balls and of none
+  // keep empty routes. The grid size is the map's `interval` when it gives
+  // one; otherwise the smallest interval at which every signal ball
+  // escapes, searched for below the full array's. Where not every signal
+  // ball can escape, "flow" routes the most that can with the least total
+  // length among those, "decircle" the most.
+  const BallMap* routed_map() const;
+  // The units a full flow of the current problem carries: the signal balls
+  // of a map, else every node.
+  int64_t pins_to_route() const;
   // The grid-size search's probe lines and the solve's lines go there.
   void set_output(std::FILE* out) override { out_ = out; }
 
