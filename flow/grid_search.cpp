@@ -47,10 +47,10 @@ void require_model_fits(RouteNetworkFlowImpl& route, int64_t k) {
 // escapes. The full array's interval is an upper end: its routes, less
 // those of the positions without a signal ball, route the map, since each
 // of them keeps off the other nodes' points.
-int64_t map_interval(RouteNetworkFlowImpl& route, const BallMap& map, const IntervalBound& bound) {
+int64_t map_interval(RouteNetworkFlowImpl& route, const BallMap& map) {
   if (map.interval > 0) return map.interval;
   int64_t upper = route_table_interval(route.node_x, route.node_y);
-  if (upper == 0) upper = known_feasible_interval(route.node_x, route.node_y, bound);
+  if (upper == 0) upper = known_feasible_interval(route.node_x, route.node_y, route.interval_bound());
   return route.search_interval(upper);
 }
 
@@ -58,7 +58,7 @@ int64_t map_interval(RouteNetworkFlowImpl& route, const BallMap& map, const Inte
 
 void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
   if (const BallMap* map = routed_map()) {
-    const int64_t k = map_interval(*this, *map, interval_bound_);
+    const int64_t k = map_interval(*this, *map);
     const int64_t px = grid_side(node_x, k), py = grid_side(node_y, k);
     if (px > INT_MAX || py > INT_MAX) check_flow_model_fits(px, py, int64_t(node_x) * node_y, 0);  // throws
     gx = int(px);
