@@ -20,10 +20,13 @@ const char* const kNameHeadings[] = {"pinname", "name", "signal", "net", "signal
 const char kBallList[] = "Pin, Ball, Pin Number, Ball Number or Location";
 const char kNameList[] = "Pin Name, Name, Signal or Net";
 
+// What the stream takes for white space between words.
+const char kBlanks[] = " \t\v\f\r";
+
 std::string trimmed(const std::string& s) {
-  const size_t begin = s.find_first_not_of(" \t");
+  const size_t begin = s.find_first_not_of(kBlanks);
   if (begin == std::string::npos) return std::string();
-  return s.substr(begin, s.find_last_not_of(" \t") + 1 - begin);
+  return s.substr(begin, s.find_last_not_of(kBlanks) + 1 - begin);
 }
 
 // "Pin Name", "PIN_NAME" and "pin-name" are one heading.
@@ -179,13 +182,14 @@ BallMap PinTableReader::read(std::istream& in) {
     ++at;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (at == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    // The line itself is split: a tab may lead to an empty first field.
     const std::string text = trimmed(line);
     if (text.empty() || text[0] == '#') continue;
     if (header_line_ == 0) {
-      take_header(text, at);
+      take_header(line, at);
       continue;
     }
-    take_ball(text, at);
+    take_ball(line, at);
   }
   if (in.bad()) throw RouteError("cannot read " + label_);
   if (header_line_ == 0)
