@@ -29,8 +29,7 @@ TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -
 # the shared-point check's bands taken by two threads, the check's other
 # passes and threads that fail, helper threads whose failures reach the
 # thread that joins them, and a route file read in parts side by side.
-TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*:SegmentOverlap*:SolutionCheck*:ThreadTeam*:SinkThread*:HelperThread*:StartTask*'
-TSAN_OPTIONS="halt_on_error=1" build-tsan/input/input_test --gtest_filter='RouteFileParts*:LoadedLength*'
+TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*:SegmentOverlap*:SolutionCheck*:ThreadTeam*:SinkThread*:HelperThread*:StartTask*:RouteFileParts*:LoadedLength*'
 
 # The program itself under ThreadSanitizer (g++): its outputs written side
 # by side, the status line drawn from several threads, probes ahead on four

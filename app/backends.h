@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 // Creates the solver for an algorithm name (exact, case-sensitive) and sets
 // `banner` to the line the driver prints for it. Returns an empty pointer

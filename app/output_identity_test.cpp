@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/canvas_size.h"
-#include "model/route.h"
-#include "model/route_file_writer.h"
+#include "model/geometry/route.h"
+#include "model/text/route_file_writer.h"
 #include "testing/route_file_reference.h"
 #include "testing/visualization_reference.h"
 #include "view/visualization.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "model/available_memory.h"
-#include "model/solution_check.h"
-#include "model/usable_threads.h"
+#include "model/util/available_memory.h"
+#include "model/check/solution_check.h"
+#include "model/threads/usable_threads.h"
 
 namespace {
 

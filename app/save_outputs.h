@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "app/canvas_size.h"
-#include "model/byte_sink.h"
-#include "model/route.h"
+#include "model/util/byte_sink.h"
+#include "model/geometry/route.h"
 #include "output/output_file.h"
 
 class RunOutputs {

@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/route.h"
-#include "model/step_change_finder.h"
+#include "model/geometry/route.h"
+#include "model/geometry/step_change_finder.h"
 
 class StepCost {
  public:

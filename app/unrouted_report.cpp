@@ -4,11 +4,11 @@
 #include <ostream>
 #include <vector>
 
-#include "model/available_memory.h"
-#include "model/problem_report.h"
-#include "model/solution_check.h"
-#include "model/unrouted_pins.h"
-#include "model/usable_threads.h"
+#include "model/util/available_memory.h"
+#include "model/check/problem_report.h"
+#include "model/check/solution_check.h"
+#include "model/check/unrouted_pins.h"
+#include "model/threads/usable_threads.h"
 
 namespace {
 

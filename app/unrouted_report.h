@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 // Solves whose routes hold at most this many points get the full check of
 // a loaded solution as well (shared points, repeated points, step shapes):
@@ -18,7 +18,7 @@ constexpr int64_t kFullCheckPoints = int64_t(1) << 17;
 // route of their own (routes whose diagonal steps cross get a line each
 // before it, the first ten, then a count, as in the check of a loaded
 // solution); or, for a solve of at most kFullCheckPoints route points,
-// after the lines of the full check (model/solution_check.h) when it finds
+// after the lines of the full check (model/check/solution_check.h) when it finds
 // problems the pin check does not see (two routes sharing a grid point
 // away from the pins, say).
 bool report_unrouted_pins(const Route& route, std::ostream& err);

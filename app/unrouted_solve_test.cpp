@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "flow/network_flow.h"
-#include "model/unrouted_pins.h"
+#include "model/check/unrouted_pins.h"
 #include "rule/rule_based.h"
 
 namespace {

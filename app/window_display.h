@@ -15,8 +15,8 @@
 #include <string>
 
 #include "app/step_cost.h"
-#include "model/step_change_finder.h"
-#include "model/route.h"
+#include "model/geometry/step_change_finder.h"
+#include "model/geometry/route.h"
 #include "window/window_pictures.h"
 
 class WindowDisplay {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "model/human_bytes.h"
+#include "model/util/human_bytes.h"
 
 struct WriteProgress::State {
   std::string name;

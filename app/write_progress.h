@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "model/progress_line.h"
+#include "model/progress/progress_line.h"
 #include "view/svg_picture.h"
 
 // Passes every chunk on to `sink` and counts the bytes. Once an output is

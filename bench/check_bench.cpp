@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/rule_solution.h"
-#include "model/available_memory.h"
-#include "model/solution_check.h"
+#include "model/util/available_memory.h"
+#include "model/check/solution_check.h"
 
 namespace {
 

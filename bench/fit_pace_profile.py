@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Fits a solver's pace profile (model/time_left.h) to progress traces that
+"""Fits a solver's pace profile (model/progress/time_left.h) to progress traces that
 bench/progress_trace.py recorded, and writes traces for the estimator's
 tests.
 
     fit_pace_profile.py profile NAME TRACE...    the C++ points of the profile
-    fit_pace_profile.py traces NAME TRACE...     the traces, thinned: model/time_left_traces.h
+    fit_pace_profile.py traces NAME TRACE...     the traces, thinned: testing/time_left_traces.h
 
 A trace's clock starts with the process; the solver's starts with its
 first status line, less a tenth of a second (the line's first update).

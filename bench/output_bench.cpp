@@ -22,7 +22,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "layout/layout_file.h"
-#include "model/route_file_writer.h"
+#include "model/text/route_file_writer.h"
 #include "rule/rule_based.h"
 #include "testing/route_file_reference.h"
 #include "testing/visualization_reference.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 inline const Route& rule_solution(int n) {
   static std::map<int, std::shared_ptr<Route>> cache;

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/rule_solution.h"
-#include "model/unrouted_pins.h"
+#include "model/check/unrouted_pins.h"
 
 namespace {
 

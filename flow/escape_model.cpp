@@ -11,8 +11,8 @@
 
 #include "flow/model_size.h"
 #include "flow/network_flow.h"
-#include "model/human_bytes.h"
-#include "model/progress_line.h"
+#include "model/util/human_bytes.h"
+#include "model/progress/progress_line.h"
 
 namespace {
 

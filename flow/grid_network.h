@@ -30,7 +30,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/path.h"
+#include "model/geometry/path.h"
 
 class GridNetwork {
  public:

@@ -9,7 +9,7 @@
 #include "flow/interval_floor.h"
 #include "flow/model_size.h"
 #include "flow/network_flow.h"
-#include "model/progress_line.h"
+#include "model/progress/progress_line.h"
 
 namespace {
 

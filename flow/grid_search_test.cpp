@@ -8,7 +8,7 @@
 #include "flow/flow_test_util.h"
 #include "flow/interval_bound.h"
 #include "flow/model_size.h"
-#include "model/available_memory.h"
+#include "model/util/available_memory.h"
 
 namespace {
 

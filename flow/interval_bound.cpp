@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "model/solution_check.h"
+#include "model/check/solution_check.h"
 
 namespace {
 

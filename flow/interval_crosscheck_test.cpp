@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "flow/network_flow.h"
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace {
 

@@ -14,8 +14,10 @@
 // label(u) + cost(u, v) with label(u) >= dist(u), so equality runs down the
 // chain). Only a strictly smaller sum replaces a label or a `via`, so none
 // of them changes in the rest of the search: stopping there gives the path,
-// cost and callback the full search would give. shortest_path() and the
-// cycle mode run to the end.
+// cost and callback the full search would give. Only the solve gives a
+// stop value: shortest_path() and the cycle mode run to the end, since a
+// network given from outside may hold negative paths and cycles, where a
+// sink label of any value can still fall.
 //
 // Cost of a search: O(scans of the nodes it queues); nothing is reset per
 // search. Labels carry the number of the search that wrote them and read as
@@ -103,7 +105,7 @@ int RouteNetworkFlowImpl::spfa(int s, int t, bool find_cycle, double stop_at) {
       if (!(v.dist > through)) continue;
       v.dist = through;
       v.via = k;
-      if (a.to == t && through == stop_at) return 1;
+      if (a.to == t && stop_at >= 0.0 && through == stop_at) return 1;
       if (v.queued) continue;
       v.queued = 1;
       if (find_cycle && double(++enqueued_[size_t(a.to)]) > cycle_bound) return a.to;

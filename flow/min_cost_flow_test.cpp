@@ -68,6 +68,42 @@ TEST(MinCostFlow, CycleModeTellsNegativeCyclesApart) {
   EXPECT_LE(v, 4);
 }
 
+// Networks whose negative arcs reach the target before the cheapest walk
+// does: both searches must run on past a first label of -1.
+TEST(MinCostFlow, NegativeArcsDoNotEndTheSearchEarly) {
+  struct Arc {
+    int u, v;
+    double cost;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Arc> arcs;  // the last is scanned first from node 1
+    bool cycle;             // decircle(5, 1), else shortest_path(1, 4)
+    double expected;        // the cycle's cost, or the target's distance
+  };
+  const Case cases[] = {
+      {"cycle 2-3-4 of cost -2", {{1, 2, 0}, {2, 3, -1}, {3, 4, -1}, {4, 2, 0}, {1, 5, -1}}, true, -2.0},
+      {"path 1-2-3-4 of cost -2", {{1, 2, 0}, {2, 3, -1}, {3, 4, -1}, {1, 4, -1}}, false, -2.0},
+  };
+  for (const Case& c : cases) {
+    RouteNetworkFlowImpl g(false);
+    g.init_graph(5);
+    for (const Arc& a : c.arcs) g.add_edge(a.u, a.v, 1, a.cost);
+    if (c.cycle) {
+      EXPECT_EQ(g.decircle(5, 1), c.expected) << c.name;
+      // One unit went round the cycle: its arcs are full, the rest are not.
+      EXPECT_EQ(g.edges[4].cap + g.edges[6].cap + g.edges[8].cap, 0) << c.name;
+      EXPECT_EQ(g.edges[2].cap + g.edges[10].cap, 2) << c.name;
+    } else {
+      std::vector<double> dist;
+      std::vector<int> pre;
+      ASSERT_EQ(g.shortest_path(1, 4, dist, pre, false), 1) << c.name;
+      EXPECT_EQ(dist[4], c.expected) << c.name;
+      EXPECT_EQ(g.edges[size_t(pre[4])].from, 3) << c.name;
+    }
+  }
+}
+
 // The search is exact on the escape network: every successive path is a
 // cheapest one, so the total matches a known optimum.
 TEST(MinCostFlow, ReachesTheLeastTotalLength) {

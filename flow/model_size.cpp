@@ -5,8 +5,8 @@
 #include <string>
 
 #include "flow/grid_network.h"
-#include "model/human_bytes.h"
-#include "model/route.h"
+#include "model/util/human_bytes.h"
+#include "model/geometry/route.h"
 
 namespace {
 
@@ -49,8 +49,10 @@ void check_fits(int64_t gx, int64_t gy, int64_t nodes, int64_t budget, bool arc_
   FlowModelSize size = flow_model_size(gx, gy, nodes);
   if (arc_store) size.bytes = size.arc_store_bytes;
   char line[256];
+  // The grid network numbers graph nodes only; the arc store numbers its
+  // arcs too, about five times as many.
   bool ids_overflow = gx > INT_MAX || gy > INT_MAX || size.graph_nodes > INT_MAX ||
-                      size.arcs > INT_MAX || nodes > INT_MAX;
+                      (arc_store && size.arcs > INT_MAX) || nodes > INT_MAX;
   if (ids_overflow) {
     std::snprintf(line, sizeof line,
                   "Flow model of grid %lldx%lld is too large: its graph ids overflow 32 bits "

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/available_memory.h"
+#include "model/util/available_memory.h"
 
 struct FlowModelSize {
   int64_t grid_points = 0;
@@ -20,10 +20,11 @@ struct FlowModelSize {
 FlowModelSize flow_model_size(int64_t grid_x, int64_t grid_y, int64_t nodes);
 
 // Throws RouteError, naming the grid size and the memory needed, when the
-// model's ids or arc indices overflow 32 bits or its bytes exceed `budget`.
-// The arc indices count although the solve holds no arcs: the arc store of
-// the same model (decircle(), build_model()) must stay addressable.
+// grid network that the solve and the probes hold cannot be built: its
+// graph node ids overflow 32 bits or its bytes exceed `budget`.
 void check_flow_model_fits(int64_t grid_x, int64_t grid_y, int64_t nodes, int64_t budget);
-// The same for the arc store's bytes.
+// The same for the arc store of the model (build_model(), and decircle(),
+// which takes a solve's flow over into it): its arc indices must fit in 32
+// bits as well, and its bytes are the arc store's.
 void check_arc_store_fits(int64_t grid_x, int64_t grid_y, int64_t nodes, int64_t budget);
 

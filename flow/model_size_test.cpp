@@ -6,9 +6,12 @@
 
 namespace {
 
-std::string refusal(int64_t gx, int64_t gy, int64_t nodes, int64_t budget) {
+std::string refusal(int64_t gx, int64_t gy, int64_t nodes, int64_t budget, bool arc_store = false) {
   try {
-    check_flow_model_fits(gx, gy, nodes, budget);
+    if (arc_store)
+      check_arc_store_fits(gx, gy, nodes, budget);
+    else
+      check_flow_model_fits(gx, gy, nodes, budget);
   } catch (const RouteError& e) {
     return e.what();
   }
@@ -31,9 +34,15 @@ TEST(ModelSize, RefusesIdsBeyondThirtyTwoBitsWhateverTheMemory) {
   EXPECT_NE(line.find("32 bits"), std::string::npos) << line;
   // About 56 bytes a point for the grid network: some 570 GiB.
   EXPECT_NE(line.find("GiB"), std::string::npos) << line;
-  // Arc indices overflow long before node ids do (about 10 arcs a point).
-  EXPECT_NE(refusal(15000, 15000, 1, INT64_MAX), "");
-  EXPECT_EQ(refusal(14000, 14000, 1, INT64_MAX), "");
+  // The arc store's indices overflow long before node ids do (about 10
+  // arcs a point); the grid network the solve holds numbers nodes only.
+  // 230 x 230 at interval 68 (grid 15709) is solved on the grid network.
+  EXPECT_NE(refusal(15709, 15709, 230 * 230, INT64_MAX, true).find("32 bits"), std::string::npos);
+  EXPECT_EQ(refusal(14000, 14000, 1, INT64_MAX, true), "");
+  EXPECT_EQ(refusal(15709, 15709, 230 * 230, INT64_MAX), "");
+  // Node ids: 2 G + 4 of them must stay below 2^31.
+  EXPECT_EQ(refusal(32767, 32767, 1, INT64_MAX), "");
+  EXPECT_NE(refusal(32769, 32769, 1, INT64_MAX).find("32 bits"), std::string::npos);
   // Sizes beyond int range are measured, not wrapped.
   EXPECT_NE(refusal(int64_t(INT_MAX) * 4, 3, 1, INT64_MAX).find("32 bits"), std::string::npos);
 }

@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "flow/grid_network.h"
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 class RouteNetworkFlowImpl : public Route {
  public:

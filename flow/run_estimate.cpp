@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/progress_line.h"
+#include "model/progress/progress_line.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "flow/model_size.h"
 #include "flow/network_flow.h"
 #include "flow/run_estimate.h"
-#include "model/human_bytes.h"
-#include "model/progress_line.h"
+#include "model/util/human_bytes.h"
+#include "model/progress/progress_line.h"
 
 std::shared_ptr<Route> get_network_flow_algo() {
   return std::make_shared<RouteNetworkFlowImpl>(false);

@@ -1,7 +1,7 @@
 #include "flow/solve_progress.h"
 
 #include "flow/run_estimate.h"
-#include "model/time_left_profiles.h"
+#include "flow/time_left_profiles.h"
 
 SolveProgress::SolveProgress(int64_t pins, int64_t grid_points, bool decircle)
     : pins_(pins), left_(pins, decircle ? &kDecirclePaceProfile : &kFlowPaceProfile) {

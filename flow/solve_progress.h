@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/progress_line.h"
-#include "model/time_left.h"
+#include "model/progress/progress_line.h"
+#include "model/progress/time_left.h"
 
 class SolveProgress {
  public:

@@ -1,6 +1,6 @@
 #include "input/check_status.h"
 
-#include "model/human_bytes.h"
+#include "model/util/human_bytes.h"
 
 void CheckStatus::update(const std::string& stage, int64_t done, int64_t total, const std::string& unit) {
   if (stage + " " + unit != stage_) {

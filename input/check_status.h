@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "model/progress_line.h"
-#include "model/time_left.h"
+#include "model/progress/progress_line.h"
+#include "model/progress/time_left.h"
 
 class CheckStatus {
  public:

@@ -8,11 +8,11 @@
 #include <iostream>
 
 #include "input/check_status.h"
-#include "input/loaded_length.h"
-#include "input/route_file_parts.h"
-#include "model/solution_check.h"
-#include "model/available_memory.h"
-#include "model/usable_threads.h"
+#include "model/geometry/loaded_length.h"
+#include "model/text/route_file_parts.h"
+#include "model/check/solution_check.h"
+#include "model/util/available_memory.h"
+#include "model/threads/usable_threads.h"
 
 RouteInputAdapterImpl::RouteInputAdapterImpl(const char* name) : file_name(name) {}
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "input/check_status.h"
-#include "input/route_text.h"
-#include "model/problem_report.h"
-#include "model/route.h"
+#include "model/text/route_text.h"
+#include "model/check/problem_report.h"
+#include "model/geometry/route.h"
 
 // Reads the file named at construction when compute runs: a route file
 // when its first word is "width" (the route file's header), else a path
@@ -25,7 +25,7 @@
 //
 // A route file exactly as the program writes it is read in parts on every
 // usable core (route_file_parts.h); any other file line by line. A loaded
-// solution is then checked (see model/solution_check.h) on every usable
+// solution is then checked (see model/check/solution_check.h) on every usable
 // core: each problem goes to standard error as one line naming its line in
 // the file (the first ten, then a count) and is kept in `problems`; the
 // solution is still loaded for drawing. On a terminal, standard error

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "input/input_adapter.h"
-#include "input/route_file_parts.h"
-#include "input/route_text.h"
-#include "model/path.h"
+#include "model/text/route_file_parts.h"
+#include "model/text/route_text.h"
+#include "model/geometry/path.h"
 #include "view/visualization.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

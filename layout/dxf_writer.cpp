@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "layout/layout_content.h"
-#include "model/chunk_buffer.h"
+#include "model/util/chunk_buffer.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 // memory: one chunk (chunk_buffer.h).
 #pragma once
 
-#include "model/byte_sink.h"
-#include "model/route.h"
+#include "model/util/byte_sink.h"
+#include "model/geometry/route.h"
 
 // Writes the DXF drawing of `route` into `sink`. False when the sink refused.
 bool write_dxf_layout(const Route& route, const ByteSink& sink);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "layout/layout_content.h"
-#include "model/chunk_buffer.h"
+#include "model/util/chunk_buffer.h"
 
 namespace {
 

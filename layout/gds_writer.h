@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "model/byte_sink.h"
-#include "model/route.h"
+#include "model/util/byte_sink.h"
+#include "model/geometry/route.h"
 
 // Writes the GDSII stream of `route` into `sink`. False when the sink
 // refused (problem left empty) or a coordinate does not fit (problem set

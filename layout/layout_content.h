@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace layout {
 

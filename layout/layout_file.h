@@ -4,8 +4,8 @@
 #include <string>
 
 #include "layout/layout_content.h"
-#include "model/byte_sink.h"
-#include "model/route.h"
+#include "model/util/byte_sink.h"
+#include "model/geometry/route.h"
 
 // Writes the layout of `route` in format `f` into `sink`. False when the
 // sink refused (problem left empty) or the layout cannot be made (problem

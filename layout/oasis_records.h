@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/path.h"
+#include "model/geometry/path.h"
 
 namespace oasis {
 

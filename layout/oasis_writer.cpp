@@ -7,7 +7,7 @@
 
 #include "layout/layout_content.h"
 #include "layout/oasis_records.h"
-#include "model/chunk_buffer.h"
+#include "model/util/chunk_buffer.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 
 #include <string>
 
-#include "model/byte_sink.h"
-#include "model/route.h"
+#include "model/util/byte_sink.h"
+#include "model/geometry/route.h"
 
 // Writes the OASIS file of `route` into `sink`. False when the sink refused
 // (problem left empty) or a coordinate does not fit (problem set to the

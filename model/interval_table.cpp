@@ -2,7 +2,7 @@
 // Its initializer is generated at build time from model/interval_table.txt.
 #include <cstdint>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace {
 

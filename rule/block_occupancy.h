@@ -61,9 +61,8 @@ class BlockOccupancy final : public Occupancy {
   // Claims the `count` points p, p + d, ..., p + (count - 1) * d.
   void claim_line(Vertex p, Vertex d, int64_t count);
 
-  // Tiles with storage of their own now and at most since the last release.
+  // Tiles with storage of their own now.
   size_t tiles_held() const { return pool_.held(); }
-  size_t peak_tiles_held() const { return pool_.peak_held(); }
   size_t tiles() const { return tile_count_; }
   // Whether the tile of (x, y) points at a shared tile (holds no storage).
   bool tile_is_shared(int x, int y) const;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/path.h"
+#include "model/geometry/path.h"
 
 // Stage of a node that has no route yet.
 constexpr int UNROUTED = 1 << 30;

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 #include "rule/occupancy.h"
 #include "rule/route_heap.h"
 

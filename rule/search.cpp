@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "model/progress_line.h"
+#include "model/progress/progress_line.h"
 #include "rule/rule_based.h"
-#include "model/available_memory.h"
+#include "model/util/available_memory.h"
 #include "rule/search_ahead.h"
 #include "rule/side_by_side.h"
 

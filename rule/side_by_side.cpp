@@ -1,6 +1,6 @@
 #include "rule/side_by_side.h"
 
-#include "model/available_memory.h"
+#include "model/util/available_memory.h"
 
 #include <algorithm>
 #include <chrono>

@@ -62,7 +62,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/usable_threads.h"
+#include "model/threads/usable_threads.h"
 #include "rule/rule_based.h"
 
 // Thrown out of getans_side_by_side and check_d_side_by_side when memory

@@ -1,4 +1,4 @@
-// The status line of one rule solve (model/progress_line.h): nodes routed of
+// The status line of one rule solve (model/progress/progress_line.h): nodes routed of
 // the total, the time elapsed and the time left, during the central cross
 // and the quadrants.
 //
@@ -9,7 +9,7 @@
 // most ten times a second (update() is otherwise one clock read).
 //
 // Quadrants copied from their mirror take no walks: their nodes count as
-// routed at once, and the time left is estimated (model/time_left.h) over
+// routed at once, and the time left is estimated (model/progress/time_left.h) over
 // the nodes still to be walked; so do the nodes of quadrants taken over from
 // a probe of the interval search. A quadrant routed twice (a side-by-side
 // result that could not be used) counts twice; the count shown never
@@ -21,8 +21,8 @@
 #include <string>
 #include <thread>
 
-#include "model/progress_line.h"
-#include "model/time_left.h"
+#include "model/progress/progress_line.h"
+#include "model/progress/time_left.h"
 
 class RuleSolveProgress {
  public:

@@ -23,7 +23,7 @@ uint64_t* TilePool::take() {
     tile = next_;  // fresh pages come zeroed from the kernel
     next_ += kTileWords;
   }
-  peak_held_ = std::max(peak_held_, ++held_);
+  ++held_;
   assert(std::all_of(tile, tile + kTileWords, [](uint64_t w) { return w == 0; }));
   return tile;
 }
@@ -48,11 +48,5 @@ void TilePool::release() {
   for (const Chunk& c : chunks_) munmap(c.base, c.bytes);
   chunks_.clear();
   next_ = end_ = free_ = nullptr;
-  held_ = peak_held_ = 0;
-}
-
-size_t TilePool::mapped_bytes() const {
-  size_t bytes = 0;
-  for (const Chunk& c : chunks_) bytes += c.bytes;
-  return bytes;
+  held_ = 0;
 }

@@ -33,10 +33,8 @@ class TilePool {
   // Unmaps every chunk; tiles taken before are invalid afterwards.
   void release();
 
-  // Tiles held now and at most since the last release(), for measurements.
+  // Tiles held now.
   size_t held() const { return held_; }
-  size_t peak_held() const { return peak_held_; }
-  size_t mapped_bytes() const;
 
  private:
   struct Chunk {
@@ -49,5 +47,5 @@ class TilePool {
   uint64_t* next_ = nullptr;  // next never-used tile of the last chunk
   uint64_t* end_ = nullptr;
   uint64_t* free_ = nullptr;  // given-back tiles, linked through word 0
-  size_t held_ = 0, peak_held_ = 0;
+  size_t held_ = 0;
 };

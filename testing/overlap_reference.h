@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "model/solution_check.h"
+#include "model/check/solution_check.h"
 
 enum class PointByPoint { bitmap, list };
 

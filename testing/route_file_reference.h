@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/path.h"
-#include "model/route.h"
+#include "model/geometry/path.h"
+#include "model/geometry/route.h"
 
 namespace reference {
 

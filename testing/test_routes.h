@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/path.h"
-#include "model/route.h"
+#include "model/geometry/path.h"
+#include "model/geometry/route.h"
 
 // A route that computes nothing: tests fill its counts, grid and paths.
 class FixedRoute : public Route {

@@ -9,7 +9,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace reference {
 

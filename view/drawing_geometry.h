@@ -9,7 +9,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 namespace drawing {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "model/byte_sink.h"
-#include "model/chunk_buffer.h"
+#include "model/util/byte_sink.h"
+#include "model/util/chunk_buffer.h"
 
 // Collects the text in the chunk buffer (chunk_buffer.h) and hands it to
 // the sink a chunk at a time. After a refused chunk everything else is

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "model/byte_sink.h"
-#include "model/route.h"
+#include "model/util/byte_sink.h"
+#include "model/geometry/route.h"
 
 
 // True when a file name asks for a vector picture: it ends in ".svg", in

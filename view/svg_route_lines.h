@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 // A route's line: where it is written from and its straight runs, points
 // inside a run in one direction left out. A line looks the same drawn from

@@ -9,8 +9,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "model/helper_thread.h"
-#include "model/usable_threads.h"
+#include "model/threads/helper_thread.h"
+#include "model/threads/usable_threads.h"
 #include "view/box_fill.h"
 #include "view/drawing_geometry.h"
 #include "view/thin_line.h"

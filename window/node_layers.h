@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 #include "view/drawing_geometry.h"
 #include "window/crop_painter.h"
 

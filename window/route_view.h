@@ -49,7 +49,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 
 class RouteView {
  public:

@@ -49,8 +49,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "model/route.h"
-#include "model/step_change_finder.h"
+#include "model/geometry/route.h"
+#include "model/geometry/step_change_finder.h"
 #include "view/drawing_geometry.h"
 
 class StepPicture {

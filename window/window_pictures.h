@@ -11,7 +11,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "model/route.h"
+#include "model/geometry/route.h"
 #include "window/drawing_ahead.h"
 #include "window/route_view.h"
 #include "window/zoom_view.h"

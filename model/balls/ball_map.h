@@ -35,6 +35,10 @@ struct BallMap {
   int tracks = -1;   // `tracks T`; -1 where not given
   int layers = 0;    // `layers N`; 0 where not given, kAutoLayers for `layers auto`
   static constexpr int kAutoLayers = -1;
+  // floor((pitch - pad - space) / (track + space)): the tracks the board's
+  // rules allow between two balls, when the map gives all four; -1
+  // otherwise. `tracks`, when given, is what a run uses instead.
+  int rule_tracks = -1;
 
   // Rows lettered with the plain alphabet A..Z (a pin table that uses the
   // letters the usual lettering skips) instead of the usual one.
