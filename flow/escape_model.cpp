@@ -113,13 +113,33 @@ void RouteNetworkFlowImpl::build_model(int& s, int& t) {
   }
   init_graph(t);
 
+  // A map's balls: their points are entered by their own source arc alone
+  // (see grid_network.h); a ball without a route has a point arc of
+  // capacity 0 and no source arc.
+  const BallMap* map = routed_map();
+  std::vector<uint8_t> ball;  // per grid point: 0 none, else 1 + its BallKind
+  if (map) {
+    ball.assign(size_t(points), 0);
+    for (int i = 0; i < node_x; ++i)
+      for (int j = 0; j < node_y; ++j) {
+        int x, y;
+        _node2grid(i, j, x, y);
+        ball[size_t(_grid2id(x, y))] = uint8_t(1 + int(map->at(i, j)));
+      }
+  }
+  auto is_ball = [&](int x, int y) {
+    const uint8_t b = map ? ball[size_t(_grid2id(x, y))] : 0;
+    return b != 0 && b != 1 + int(BallKind::kNone);
+  };
+
   ProgressLine progress;
   for (int x = 0; x < grid_x; ++x) {
     if (progress.due())
       progress.show("flow model: " + std::to_string(int64_t(x) * 100 / grid_x) + "% built");
     for (int y = 0; y < grid_y; ++y) {
       const int out = 2 * _grid2id(x, y) + 2;
-      add_edge(out - 1, out, 1, 0.0);
+      const bool blocked = map && ball[size_t(_grid2id(x, y))] == 1 + int(BallKind::kNoRoute);
+      add_edge(out - 1, out, blocked ? 0 : 1, 0.0);
       // Moves across the nearer border come first in the walk: the two
       // diagonals split the grid into x-first and y-first triangles.
       const bool c1 = y >= x;
@@ -130,6 +150,7 @@ void RouteNetworkFlowImpl::build_model(int& s, int& t) {
       const int* ny = c1 == c2 ? ay : by;
       for (int k = 0; k < 4; ++k) {
         if (nx[k] < 0 || nx[k] >= grid_x || ny[k] < 0 || ny[k] >= grid_y) continue;
+        if (map && is_ball(nx[k], ny[k])) continue;
         add_edge(out, grid_id(nx[k], ny[k]), 1, 1.0);
       }
     }
@@ -153,6 +174,7 @@ void RouteNetworkFlowImpl::build_model(int& s, int& t) {
   for (int id : by_ring) {
     int i, j, x, y;
     _id2node(id, i, j);
+    if (map && map->at(i, j) != BallKind::kSignal) continue;
     _node2grid(i, j, x, y);
     add_edge(s, grid_id(x, y), 1, 0.0);
   }

@@ -64,7 +64,7 @@ void GridNetwork::release() {
   drop(visited_);
 }
 
-void GridNetwork::build(int node_x, int node_y, int grid_x, int grid_y) {
+void GridNetwork::lay_out_grid(int node_x, int node_y, int grid_x, int grid_y) {
   nx_ = node_x;
   ny_ = node_y;
   gx_ = grid_x;
@@ -87,6 +87,19 @@ void GridNetwork::build(int node_x, int node_y, int grid_x, int grid_y) {
       if (c1 != c2) shape |= kYFirst;
       points_[size_t(x) * size_t(gy_) + size_t(y)].shape = shape;
     }
+  exits_.clear();
+  for (int x = 1; x <= gx_ - 2; ++x) {
+    exits_.push_back(x * gy_);
+    exits_.push_back(x * gy_ + gy_ - 1);
+  }
+  for (int y = 1; y <= gy_ - 2; ++y) {
+    exits_.push_back(y);
+    exits_.push_back((gx_ - 1) * gy_ + y);
+  }
+}
+
+template <class Routed>
+void GridNetwork::add_sources(Routed routed) {
   // Sources ring by ring from the innermost, each ring in node order.
   sources_.clear();
   sources_.reserve(size_t(nx_) * size_t(ny_));
@@ -97,20 +110,15 @@ void GridNetwork::build(int node_x, int node_y, int grid_x, int grid_y) {
   by_ring.resize(size_t(rings));
   for (int i = 0; i < nx_; ++i)
     for (int j = 0; j < ny_; ++j) {
+      if (!routed(i, j)) continue;
       const int g = kx * (i + 1) * gy_ + ky * (j + 1);
       by_ring[size_t(ring_of(i, j))].push_back(g);
       points_[size_t(g)].shape |= kNodePoint;
     }
   for (int r = rings; r-- > 0;) sources_.insert(sources_.end(), by_ring[size_t(r)].begin(), by_ring[size_t(r)].end());
-  exits_.clear();
-  for (int x = 1; x <= gx_ - 2; ++x) {
-    exits_.push_back(x * gy_);
-    exits_.push_back(x * gy_ + gy_ - 1);
-  }
-  for (int y = 1; y <= gy_ - 2; ++y) {
-    exits_.push_back(y);
-    exits_.push_back((gx_ - 1) * gy_ + y);
-  }
+}
+
+void GridNetwork::reset_searches() {
   const size_t n = size_t(sink_) + 1;
   refill(labels_, n, Label{0, 0});
   refill(ring_, n, int32_t(0));
@@ -120,6 +128,24 @@ void GridNetwork::build(int node_x, int node_y, int grid_x, int grid_y) {
   frames_.clear();
   visited_.clear();
   visit_stamp_ = 0;
+}
+
+void GridNetwork::build(int node_x, int node_y, int grid_x, int grid_y) {
+  map_ = false;
+  lay_out_grid(node_x, node_y, grid_x, grid_y);
+  add_sources([](int, int) { return true; });
+  reset_searches();
+}
+
+void GridNetwork::build_map(const BallMap& map, int grid_x, int grid_y) {
+  map_ = true;
+  lay_out_grid(map.node_x, map.node_y, grid_x, grid_y);
+  const int kx = gx_ / (nx_ + 1), ky = gy_ / (ny_ + 1);
+  for (int i = 0; i < nx_; ++i)
+    for (int j = 0; j < ny_; ++j)
+      if (map.at(i, j) != BallKind::kNone) points_[size_t(kx * (i + 1) * gy_ + ky * (j + 1))].shape |= kBall;
+  add_sources([&map](int i, int j) { return map.at(i, j) == BallKind::kSignal; });
+  reset_searches();
 }
 
 int GridNetwork::neighbour(int g, int dir) const {
@@ -144,6 +170,7 @@ int GridNetwork::arcs_of(int u) const {
   return kPointArcs;
 }
 
+template <bool kMap>
 GridNetwork::Arc GridNetwork::arc(int u, int k) const {
   if (u == source_) {
     const int g = sources_[sources_.size() - 1 - size_t(k)];
@@ -185,6 +212,7 @@ GridNetwork::Arc GridNetwork::arc(int u, int k) const {
   }
   const int dir = (p.shape & kYFirst ? kYFirstOrder : kXFirst)[k - 1];
   if (!(p.shape & (1 << dir))) return Arc{-1, 0, 0, 0, 0};
+  if (kMap && (points_[size_t(neighbour(g, dir))].shape & kBall)) return Arc{-1, 0, 0, 0, 0};
   const bool on = p.flow & neighbour_bit(dir);
   return Arc{2 * neighbour(g, dir) + 1, int8_t(!on), int8_t(on), 1, uint8_t(1 + (dir ^ 1))};
 }
@@ -239,6 +267,11 @@ void GridNetwork::push(int u, int k, int d) {
 // The scans below list each node's arcs exactly as arc() does, unrolled by
 // node kind: the search spends its time here.
 bool GridNetwork::cost_search(int32_t stop_at) {
+  return map_ ? cost_search_on<true>(stop_at) : cost_search_on<false>(stop_at);
+}
+
+template <bool kMap>
+bool GridNetwork::cost_search_on(int32_t stop_at) {
   next_search();
   const uint32_t now = search_ << 4;
   const uint32_t number = search_;
@@ -330,19 +363,23 @@ bool GridNetwork::cost_search(int32_t stop_at) {
       // The neighbours in the point's visit order, each written out so
       // that its offset and bits are constants.
       auto minus_x = [&] {
-        if ((p.shape & (1 << kMinusX)) && !(p.flow & neighbour_bit(kMinusX)))
+        if ((p.shape & (1 << kMinusX)) && !(p.flow & neighbour_bit(kMinusX)) &&
+            (!kMap || !(pts[g - gy].shape & kBall)))
           relax(2 * (g - gy) + 1, from + 1, 1 + kPlusX);
       };
       auto plus_x = [&] {
-        if ((p.shape & (1 << kPlusX)) && !(p.flow & neighbour_bit(kPlusX)))
+        if ((p.shape & (1 << kPlusX)) && !(p.flow & neighbour_bit(kPlusX)) &&
+            (!kMap || !(pts[g + gy].shape & kBall)))
           relax(2 * (g + gy) + 1, from + 1, 1 + kMinusX);
       };
       auto minus_y = [&] {
-        if ((p.shape & (1 << kMinusY)) && !(p.flow & neighbour_bit(kMinusY)))
+        if ((p.shape & (1 << kMinusY)) && !(p.flow & neighbour_bit(kMinusY)) &&
+            (!kMap || !(pts[g - 1].shape & kBall)))
           relax(2 * (g - 1) + 1, from + 1, 1 + kPlusY);
       };
       auto plus_y = [&] {
-        if ((p.shape & (1 << kPlusY)) && !(p.flow & neighbour_bit(kPlusY)))
+        if ((p.shape & (1 << kPlusY)) && !(p.flow & neighbour_bit(kPlusY)) &&
+            (!kMap || !(pts[g + 1].shape & kBall)))
           relax(2 * (g + 1) + 1, from + 1, 1 + kMinusY);
       };
       if (p.shape & kYFirst) {
@@ -427,7 +464,10 @@ std::vector<int32_t> GridNetwork::last_path() const {
   }
 }
 
-bool GridNetwork::dinic_levels() {
+bool GridNetwork::dinic_levels() { return map_ ? dinic_levels_on<true>() : dinic_levels_on<false>(); }
+
+template <bool kMap>
+bool GridNetwork::dinic_levels_on() {
   next_search();
   const uint32_t now = search_ << 4;
   const uint32_t number = search_;
@@ -470,17 +510,19 @@ bool GridNetwork::dinic_levels() {
       const int g = (u - 1) >> 1;
       const Point p = pts[g];
       if ((p.shape & kNodePoint) && !(p.flow & kSource) && reach(source_)) return true;
-      if ((p.shape & (1 << kPlusX)) && !(pts[g + gy].flow & neighbour_bit(kMinusX)) &&
+      // A ball's point is entered by its source arc alone.
+      const bool entered = !kMap || !(p.shape & kBall);
+      if (entered && (p.shape & (1 << kPlusX)) && !(pts[g + gy].flow & neighbour_bit(kMinusX)) &&
           reach(2 * (g + gy) + 2))
         return true;
-      if ((p.shape & (1 << kPlusY)) && !(pts[g + 1].flow & neighbour_bit(kMinusY)) &&
+      if (entered && (p.shape & (1 << kPlusY)) && !(pts[g + 1].flow & neighbour_bit(kMinusY)) &&
           reach(2 * (g + 1) + 2))
         return true;
       if ((p.flow & kPoint) && reach(u + 1)) return true;
-      if ((p.shape & (1 << kMinusY)) && !(pts[g - 1].flow & neighbour_bit(kPlusY)) &&
+      if (entered && (p.shape & (1 << kMinusY)) && !(pts[g - 1].flow & neighbour_bit(kPlusY)) &&
           reach(2 * (g - 1) + 2))
         return true;
-      if ((p.shape & (1 << kMinusX)) && !(pts[g - gy].flow & neighbour_bit(kPlusX)) &&
+      if (entered && (p.shape & (1 << kMinusX)) && !(pts[g - gy].flow & neighbour_bit(kPlusX)) &&
           reach(2 * (g - gy) + 2))
         return true;
     } else {  // out-node
@@ -504,6 +546,11 @@ bool GridNetwork::dinic_levels() {
 // store's: a child returns what it pushed, the parent moves that along its
 // current arc, stops when its own limit is met and otherwise advances.
 int GridNetwork::dinic_blocking_flow() {
+  return map_ ? dinic_blocking_flow_on<true>() : dinic_blocking_flow_on<false>();
+}
+
+template <bool kMap>
+int GridNetwork::dinic_blocking_flow_on() {
   Label* l = labels_.data();
   auto level = [&](int v) { return (l[v].meta >> 4) == search_ ? l[v].dist : 0; };
   auto get_cur = [&](int u) { return u == source_ ? cur_source_ : int32_t(cur_[size_t(u)]); };
@@ -537,7 +584,7 @@ int GridNetwork::dinic_blocking_flow() {
     const int32_t want = level(fu) - 1;
     bool descended = false;
     for (int32_t k = get_cur(fu); k < end; k = get_cur(fu)) {
-      const Arc a = arc(fu, k);
+      const Arc a = arc<kMap>(fu, k);
       if (a.to >= 0 && a.cap != 0 && level(a.to) == want) {
         const int limit = std::min(int(a.cap), fr.f - fr.sum);
         if (a.to == sink_) {

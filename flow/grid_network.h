@@ -23,6 +23,16 @@
 // (1 byte). The sink's arc is held apart, as a point id. About 28 bytes per
 // grid point, plus the walk's visit stamps when routes are read.
 //
+// A ball map's network (build_map) differs in three ways: only signal
+// balls have a source arc; a position without a ball is an ordinary free
+// point; and the point of every ball, signal or not, is entered only by
+// its own source arc: no neighbour arc leads into it, so no route passes
+// the pad of another ball, routed or not. A ball that needs no route has
+// no source arc either, so nothing ever enters its point (its point arc
+// carries nothing, as if its capacity were 0). The searches test a
+// point's ball bit only in their map form (a template argument), so the
+// searches of a full array run the code they always ran.
+//
 // Cost: a cost search O(scans of the nodes it queues), with no reset of
 // the network; a Dinic phase O(nodes it labels + arcs it tries).
 #pragma once
@@ -30,6 +40,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/balls/ball_map.h"
 #include "model/geometry/path.h"
 
 class GridNetwork {
@@ -45,6 +56,11 @@ class GridNetwork {
   // Sets up the network of a node_x by node_y array on a grid_x by grid_y
   // grid without flow. Sources are listed in the arc store's order.
   void build(int node_x, int node_y, int grid_x, int grid_y);
+  // Sets up the network of a ball map on a grid_x by grid_y grid (a grid of
+  // the map's counts at some interval) without flow: sources for its signal
+  // balls only, in the order build() lists an array's, and no neighbour
+  // arc into the point of any ball.
+  void build_map(const BallMap& map, int grid_x, int grid_y);
   // Bytes a solve holds for such a grid (the walk's stamps, Dinic's stack
   // at worst-case depth and the finished routes included); in double, so
   // that grids far beyond int64 products are measured.
@@ -87,10 +103,13 @@ class GridNetwork {
  private:
   struct Point {
     uint8_t flow;
-    uint8_t shape;  // bits 0-3 neighbours that exist, 4 exit, 5 y-first, 6 node point
+    // bits 0-3 neighbours that exist, 4 exit, 5 y-first, 6 source point,
+    // 7 a ball's point (maps only): no neighbour arc enters it
+    uint8_t shape;
   };
   static constexpr uint8_t kHasExit = 1 << 4;
   static constexpr uint8_t kYFirst = 1 << 5;
+  static constexpr uint8_t kBall = 1 << 7;
   // meta: search number << 4 | queued << 3 | arc code (3 bits). Codes: 0
   // none, 1 + dir the neighbour it came from, 5 the other node of its own
   // point, 6 the source (in-node) or the sink (out-node).
@@ -112,8 +131,23 @@ class GridNetwork {
   };
   // Arc k of node u, or to < 0 if it does not exist. k runs over
   // 0 .. arcs_of(u) - 1.
+  template <bool kMap>
   Arc arc(int u, int k) const;
   int arcs_of(int u) const;
+  template <bool kMap>
+  bool cost_search_on(int32_t stop_at);
+  template <bool kMap>
+  bool dinic_levels_on();
+  template <bool kMap>
+  int dinic_blocking_flow_on();
+  // The shapes of every point of the grid and the exits, for both builds.
+  void lay_out_grid(int node_x, int node_y, int grid_x, int grid_y);
+  // The sources in the arc store's order (ring by ring from the outermost,
+  // newest first) of the nodes for which `routed(i, j)` holds, marked as
+  // source points; then the labels and scratch of a network without flow.
+  template <class Routed>
+  void add_sources(Routed routed);
+  void reset_searches();
   // Moves d (0 or 1) units along arc k of node u; notes the point either way.
   void push(int u, int k, int d);
   void locate(int u, int k, int& g, uint8_t& bit, int& noted) const;
@@ -123,6 +157,7 @@ class GridNetwork {
   void next_search();
 
   int nx_ = 0, ny_ = 0, gx_ = 0, gy_ = 0, source_ = 0, sink_ = 0;
+  bool map_ = false;  // built by build_map
   std::vector<Point> points_;
   std::vector<int32_t> sources_;  // in the arc store's add order
   std::vector<int32_t> exits_;    // in the arc store's add order

@@ -43,9 +43,29 @@ void require_model_fits(RouteNetworkFlowImpl& route, int64_t k) {
   route.grid_y = old_y;
 }
 
+// A map's interval: its own, or the smallest at which every signal ball
+// escapes. The full array's interval is an upper end: its routes, less
+// those of the positions without a signal ball, route the map, since each
+// of them keeps off the other nodes' points.
+int64_t map_interval(RouteNetworkFlowImpl& route, const BallMap& map) {
+  if (map.interval > 0) return map.interval;
+  int64_t upper = route_table_interval(route.node_x, route.node_y);
+  if (upper == 0) upper = known_feasible_interval(route.node_x, route.node_y, route.interval_bound());
+  return route.search_interval(upper);
+}
+
 }  // namespace
 
 void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
+  if (const BallMap* map = routed_map()) {
+    const int64_t k = map_interval(*this, *map);
+    const int64_t px = grid_side(node_x, k), py = grid_side(node_y, k);
+    if (px > INT_MAX || py > INT_MAX) check_flow_model_fits(px, py, int64_t(node_x) * node_y, 0);  // throws
+    gx = int(px);
+    gy = int(py);
+    std::fprintf(out_, "Found grid size %dx%d.\n", gx, gy);
+    return;
+  }
   Route::compute_grid_size(gx, gy);
   if (gx == -1) {
     // The search can settle no lower than the interval floor (nor above its
@@ -55,7 +75,7 @@ void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
     // gigabytes only to end in the same refusal.
     const int64_t upper = int64_t(std::max(node_x, node_y)) + 1;
     require_model_fits(*this, std::min(interval_floor(node_x, node_y), upper));
-    const int64_t k = search_interval(known_feasible_interval(node_x, node_y));
+    const int64_t k = search_interval(known_feasible_interval(node_x, node_y, interval_bound_));
     const int64_t px = grid_side(node_x, k), py = grid_side(node_y, k);
     if (px > INT_MAX || py > INT_MAX)
       check_flow_model_fits(px, py, int64_t(node_x) * node_y, 0);  // throws
@@ -87,7 +107,9 @@ int RouteNetworkFlowImpl::search_interval(int64_t feasible) {
   // A known feasible interval ends the range there: feasibility growing
   // with the interval, the smallest feasible one lies at or below it.
   if (feasible >= 1 && feasible < hi) hi = feasible;
-  const int64_t lowest = interval_floor(node_x, node_y);
+  // The floor counts every node; a map's signal balls may escape lower.
+  const int64_t lowest = routed_map() ? 1 : interval_floor(node_x, node_y);
+  const int64_t target = pins_to_route();
   ProgressLine search;
   try {
     for (int probe = 1; lo < hi;) {
@@ -114,7 +136,7 @@ int RouteNetworkFlowImpl::search_interval(int64_t feasible) {
         flow = grid_max_flow(StepCallback());
       }
       std::fprintf(out_, "\rChecked %dx%d, flow = %d\n", grid_x, grid_y, flow);
-      if (int64_t(flow) == int64_t(node_x) * node_y)
+      if (int64_t(flow) == target)
         hi = mid;
       else
         lo = mid + 1;

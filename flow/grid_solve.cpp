@@ -10,7 +10,10 @@
 void RouteNetworkFlowImpl::build_grid_network() {
   check_model_fits();
   release_arc_store();
-  grid_.build(node_x, node_y, grid_x, grid_y);
+  if (const BallMap* map = routed_map())
+    grid_.build_map(*map, grid_x, grid_y);
+  else
+    grid_.build(node_x, node_y, grid_x, grid_y);
   grid_holds_flow_ = true;
   grid_changes_.clear();
   grid_.changed_points = nullptr;
@@ -21,7 +24,7 @@ void RouteNetworkFlowImpl::build_grid_network() {
 // to the last distance is final (see min_cost_flow.cpp for the argument).
 void RouteNetworkFlowImpl::grid_costflow(const StepCallback& step) {
   int flow = 0;
-  SolveProgress progress(int64_t(node_x) * node_y, int64_t(grid_x) * grid_y, false);
+  SolveProgress progress(pins_to_route(), int64_t(grid_x) * grid_y, false);
   int32_t last = 0;
   while (grid_.cost_search(last)) {
     last = grid_.sink_distance();
@@ -34,7 +37,7 @@ void RouteNetworkFlowImpl::grid_costflow(const StepCallback& step) {
 
 int RouteNetworkFlowImpl::grid_max_flow(const StepCallback& step) {
   int total = 0;
-  SolveProgress progress(int64_t(node_x) * node_y, int64_t(grid_x) * grid_y, true);
+  SolveProgress progress(pins_to_route(), int64_t(grid_x) * grid_y, true);
   for (int phase = 1; grid_.dinic_levels(); ++phase) {
     total += grid_.dinic_blocking_flow();
     show_step(grid_.sink(), step);
@@ -49,6 +52,7 @@ void RouteNetworkFlowImpl::hold_flow_in_arc_store() {
   build_model(s, t);  // the arc store now holds the flow, without any yet
   for (size_t e = 2; e < edges.size(); e += 2) {
     const Edge& a = edges[e];
+    if (a.cap == 0) continue;  // a map's blocked point: it carries nothing
     int g;
     uint8_t bit;
     if (a.from == s) {

@@ -36,9 +36,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "flow/grid_network.h"
+#include "flow/interval_bound.h"
 #include "model/geometry/route.h"
 
 class RouteNetworkFlowImpl : public Route {
@@ -58,6 +60,20 @@ class RouteNetworkFlowImpl : public Route {
   bool decircle_mode = false;
 
   explicit RouteNetworkFlowImpl(bool decircle) : decircle_mode(decircle) {}
+
+  // The ball map this solver routes, or null for a full array (no map, or
+  // a map with a signal ball at every position and no interval of its
+  // own). With a map, only its signal balls have sources, no route passes
+  // the point of any ball, and the positions of other balls and of none
+  // keep empty routes. The grid size is the map's `interval` when it gives
+  // one; otherwise the smallest interval at which every signal ball
+  // escapes, searched for below the full array's. Where not every signal
+  // ball can escape, "flow" routes the most that can with the least total
+  // length among those, "decircle" the most.
+  const BallMap* routed_map() const;
+  // The units a full flow of the current problem carries: the signal balls
+  // of a map, else every node.
+  int64_t pins_to_route() const;
   // The grid-size search's probe lines and the solve's lines go there.
   void set_output(std::FILE* out) override { out_ = out; }
 
@@ -87,8 +103,13 @@ class RouteNetworkFlowImpl : public Route {
   int grid_id(int x, int y) const { return 2 * _grid2id(x, y) + 1; }
   void grid_xy(int id, int& x, int& y) const { _id2grid((id - 1) >> 1, x, y); }
 
-  // Grid size: the interval table first, else search_interval().
+  // Grid size: the interval table first, else search_interval() below the
+  // interval that the bound gives (set_interval_bound), if any.
   void compute_grid_size(int& gx, int& gy) override;
+  // Where the search takes a known feasible interval from: the driver gives
+  // a rule solve's. Without one the search starts from the longer side.
+  void set_interval_bound(IntervalBound bound) { interval_bound_ = std::move(bound); }
+  const IntervalBound& interval_bound() const { return interval_bound_; }
   // Bisection over intervals 1 .. max(node_x, node_y) + 1 with a maximum
   // flow per probe, printing each probe. Returns the smallest interval at
   // which every node escapes (the upper end untested). An interval known to
@@ -245,6 +266,7 @@ class RouteNetworkFlowImpl : public Route {
 
  private:
   std::FILE* out_ = stdout;  // where the probe and solve lines go
+  IntervalBound interval_bound_;
 };
 
 // Runs the interval search for a node_x by node_y array, ignoring the

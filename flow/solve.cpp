@@ -12,11 +12,22 @@
 #include "model/util/human_bytes.h"
 #include "model/progress/progress_line.h"
 
+// Solvers without an interval bound: their searches start from the longer
+// side (the driver gives them the rule solver's, app/backends.cpp).
 std::shared_ptr<Route> get_network_flow_algo() {
   return std::make_shared<RouteNetworkFlowImpl>(false);
 }
 
 std::shared_ptr<Route> get_decircle_algo() { return std::make_shared<RouteNetworkFlowImpl>(true); }
+
+const BallMap* RouteNetworkFlowImpl::routed_map() const {
+  return ball_map && !ball_map->full_array() ? ball_map.get() : nullptr;
+}
+
+int64_t RouteNetworkFlowImpl::pins_to_route() const {
+  const BallMap* map = routed_map();
+  return map ? map->signal_balls() : int64_t(node_x) * node_y;
+}
 
 void RouteNetworkFlowImpl::compute(StepCallback step) {
   compute_grid_size(grid_x, grid_y);
@@ -67,8 +78,15 @@ void RouteNetworkFlowImpl::reset_step_routes() {
 void RouteNetworkFlowImpl::rebuild_paths(int t) {
   paths.clear();
   paths.reserve(size_t(node_x) * size_t(node_y));
+  // A position without a signal ball has no route: walking from a free
+  // point would copy the rest of a route passing it.
+  const BallMap* map = routed_map();
   for (int i = 0; i < node_x; ++i) {
     for (int j = 0; j < node_y; ++j) {
+      if (map && map->at(i, j) != BallKind::kSignal) {
+        paths.emplace_back();
+        continue;
+      }
       int x, y;
       _node2grid(i, j, x, y);
       paths.push_back(walk_route(x, y, t));

@@ -42,11 +42,17 @@ void RouteNetworkFlowImpl::walk_all_routes(int t) {
   paths.clear();
   paths.reserve(routes);
   step_changes.list_next();
+  const BallMap* map = routed_map();
   for (int i = 0; i < node_x; ++i)
     for (int j = 0; j < node_y; ++j) {
       int x, y;
       _node2grid(i, j, x, y);
       const int id = _node2id(i, j);
+      if (map && map->at(i, j) != BallKind::kSignal) {  // no route, as after the solve
+        paths.emplace_back();
+        step_changes.add(id);
+        continue;
+      }
       paths.push_back(walk_route(x, y, t, &r.walked[size_t(id)]));
       keep_walk(id);
       step_changes.add(id);

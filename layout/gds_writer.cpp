@@ -1,9 +1,11 @@
 #include "layout/gds_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "layout/layout_content.h"
+#include "layout/layout_geometry.h"
 #include "model/util/chunk_buffer.h"
 
 namespace {
@@ -27,6 +29,12 @@ enum : uint16_t {
   kWidth = 0x0f03,
   kXy = 0x1003,
   kEndEl = 0x1100,
+  kText = 0x0c00,
+  kTextType = 0x1602,
+  kPresentation = 0x1701,
+  kString = 0x1906,
+  kStrans = 0x1a01,
+  kMag = 0x1b05,
   kPathType = 0x2102,
 };
 
@@ -96,21 +104,54 @@ constexpr uint64_t kMetresPerDatabaseUnit = decimal_real8(1, 9);
 static_assert(kUserUnitsPerDatabaseUnit == 0x3E4189374BC6A7F0, "0.001");
 static_assert(kMetresPerDatabaseUnit == 0x3944B82FA09B5A53, "1e-9");
 
-char* point(char* p, int64_t x, int64_t y) {
-  return be32(be32(p, uint32_t(int32_t(x * kUnitsPerGrid))), uint32_t(int32_t(y * kUnitsPerGrid)));
-}
+// A point in database units.
+char* point(char* p, int64_t x, int64_t y) { return be32(be32(p, uint32_t(int32_t(x))), uint32_t(int32_t(y))); }
+
+bool fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 char* element_layer(char* p, uint16_t element, int layer, int datatype) {
   return int2(int2(header(p, 0, element), kLayer, layer), kDatatype, datatype);
 }
 
-// A closed rectangle of grid units ± half (database units) around it.
+// A closed rectangle, corners in database units.
 char* boundary(char* p, int layer, int datatype, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   p = element_layer(p, kBoundary, layer, datatype);
   p = header(p, 5 * 8, kXy);
   const int64_t xs[5] = {x0, x1, x1, x0, x0}, ys[5] = {y0, y0, y1, y1, y0};
-  for (int k = 0; k < 5; ++k) p = be32(be32(p, uint32_t(int32_t(xs[k]))), uint32_t(int32_t(ys[k])));
+  for (int k = 0; k < 5; ++k) p = point(p, xs[k], ys[k]);
   return header(p, 0, kEndEl);
+}
+
+// A round pad or via: a closed polygon of kDiscCorners corners on the
+// circle, each at its nearest database unit, symmetric about the centre.
+const int kDiscCorners = 64;
+const size_t kDiscBytes = 16 + 4 + 8 * (kDiscCorners + 1) + 4;
+char* disc(char* p, int layer, int datatype, int64_t x, int64_t y, int64_t diameter) {
+  p = element_layer(p, kBoundary, layer, datatype);
+  p = header(p, 8 * (kDiscCorners + 1), kXy);
+  const double r = 0.5 * double(diameter);
+  for (int k = 0; k <= kDiscCorners; ++k) {
+    const double a = 2 * M_PI * (k % kDiscCorners) / kDiscCorners;
+    p = point(p, x + std::llround(r * std::cos(a)), y + std::llround(r * std::sin(a)));
+  }
+  return header(p, 0, kEndEl);
+}
+
+// A pin or via: round of `diameter`, or a square of `half` each way.
+char* pad(char* p, int layer, int datatype, int64_t x, int64_t y, int64_t diameter, int64_t half) {
+  if (diameter > 0) return disc(p, layer, datatype, x, y, diameter);
+  return boundary(p, layer, datatype, x - half, y - half, x + half, y + half);
+}
+
+// A text of `height` database units centred on (x, y).
+char* label(char* p, int layer, int datatype, int64_t x, int64_t y, const std::string& s, int64_t height) {
+  p = int2(header(p, 0, kText), kLayer, layer);
+  p = int2(p, kTextType, datatype);
+  p = int2(p, kPresentation, 0x0005);  // centred both ways, font 0
+  p = int2(p, kStrans, 0);
+  p = be64(header(p, 8, kMag), decimal_real8(uint64_t(height), 3));  // user units of 1000 database units
+  p = point(header(p, 8, kXy), x, y);
+  return header(text(p, kString, s), 0, kEndEl);
 }
 
 const size_t kPathHead = 4 + 6 + 6 + 6 + 8 + 4;  // PATH, LAYER, DATATYPE, PATHTYPE, WIDTH, XY header
@@ -118,7 +159,7 @@ const size_t kPathHead = 4 + 6 + 6 + 6 + 8 + 4;  // PATH, LAYER, DATATYPE, PATHT
 class GdsWriter {
  public:
   GdsWriter(const Route& route, const ByteSink& sink, std::string& problem)
-      : route_(route), out_(sink), problem_(problem) {}
+      : route_(route), geometry_(geometry_of(route)), out_(sink), problem_(problem) {}
 
   bool write() {
     problem_.clear();
@@ -131,41 +172,60 @@ class GdsWriter {
     p = be64(be64(header(p, 16, kUnits), kUserUnitsPerDatabaseUnit), kMetresPerDatabaseUnit);
     p = dates(p, kBgnStr);
     out_.done(text(p, kStrName, name));
-    for (const Path& path : route_.paths)
-      if (path.size() >= 2 && !write_path(path)) return false;
-    if (!write_pins()) return false;
+    for (size_t id = 0; id < route_.paths.size(); ++id)
+      if (route_.paths[id].size() >= 2 && !write_path(id)) return false;
+    if (!write_pins() || !write_vias()) return false;
     if (!(p = out_.room(128))) return false;
-    const int64_t w = int64_t(route_.grid_x) - 1, h = int64_t(route_.grid_y) - 1;
-    p = boundary(p, kOutlineLayer, kOutlineType, 0, 0, w * kUnitsPerGrid, h * kUnitsPerGrid);
+    const Geometry& g = geometry_;
+    p = boundary(p, kOutlineLayer, kOutlineType, g.outline_x0, std::min(g.outline_y0, g.outline_y1), g.outline_x1,
+                 std::max(g.outline_y0, g.outline_y1));
+    out_.done(p);
+    if (!write_names() || !(p = out_.room(8))) return false;
     out_.done(header(header(p, 0, kEndStr), 0, kEndLib));
     return out_.finish();
   }
 
  private:
+  // The layer and datatype of route `id`.
+  void route_layer(size_t id, int& layer, int& datatype) const {
+    if (geometry_.board_layers > 0) {
+      layer = board_route_layer(board_layer(route_, int64_t(id)));
+      datatype = 0;
+    } else {
+      layer = kRouteLayer;
+      datatype = route_type(route_, route_.paths[id]);
+    }
+  }
+
   // One route as paths of at most kGdsMaxPoints points.
-  bool write_path(const Path& path) {
-    const int type = route_type(route_, path);
+  bool write_path(size_t id) {
+    const Path& path = route_.paths[id];
+    int layer, type;
+    route_layer(id, layer, type);
     size_t left = path.size();  // points not yet written
-    Vertex before, last;        // the last two points written
+    int64_t before_x = 0, before_y = 0, last_x = 0, last_y = 0;  // the last two points written
     auto it = path.begin();
     for (bool first = true; left > 0; first = false) {
       const size_t carried = first ? 0 : 2;
       const size_t count = std::min(left + carried, kGdsMaxPoints);
       char* p = out_.room(kPathHead + 4 + 8 * count);
       if (!p) return false;
-      p = element_layer(p, kPath, kRouteLayer, type);
-      p = int4(int2(p, kPathType, 0), kWidth, kRouteWidth);
+      p = element_layer(p, kPath, layer, type);
+      p = int4(int2(p, kPathType, 0), kWidth, geometry_.route_width);
       p = header(p, 8 * count, kXy);
-      if (carried) p = point(point(p, before.x, before.y), last.x, last.y);
+      if (carried) p = point(point(p, before_x, before_y), last_x, last_y);
       for (size_t k = carried; k < count; ++k, ++it, --left) {
         const Vertex& v = *it;
-        if (!fits(v)) {
+        const int64_t x = geometry_.x(v.x), y = geometry_.y(v.y);
+        if (!fits32(x) || !fits32(y)) {
           problem_ = point_problem(Format::kGds, v);
           return false;
         }
-        p = point(p, v.x, v.y);
-        before = last;
-        last = v;
+        p = point(p, x, y);
+        before_x = last_x;
+        before_y = last_y;
+        last_x = x;
+        last_y = y;
       }
       out_.done(header(p, 0, kEndEl));
     }
@@ -173,17 +233,43 @@ class GdsWriter {
   }
 
   bool write_pins() {
-    return for_each_pin(route_, [&](int64_t x, int64_t y, bool routed) {
-      char* p = out_.room(64);
+    const Geometry& g = geometry_;
+    return for_each_ball(route_, [&](int, int, int64_t, int64_t x, int64_t y, PinKind kind) {
+      char* p = out_.room(kDiscBytes + 64);
       if (!p) return false;
-      const int64_t cx = x * kUnitsPerGrid, cy = y * kUnitsPerGrid;
-      out_.done(boundary(p, kPinLayer, routed ? kRoutedPinType : kUnroutedPinType, cx - kPinHalfSide,
-                         cy - kPinHalfSide, cx + kPinHalfSide, cy + kPinHalfSide));
+      out_.done(pad(p, kPinLayer, pin_type(kind), g.x(x), g.y(y), g.pad_diameter, g.pin_half_side));
+      return true;
+    });
+  }
+
+  // A via at each ball whose route lies below the top layer.
+  bool write_vias() {
+    const Geometry& g = geometry_;
+    if (g.board_layers == 0) return true;
+    return for_each_ball(route_, [&](int, int, int64_t id, int64_t x, int64_t y, PinKind) {
+      if (board_layer(route_, id) < 2) return true;
+      char* p = out_.room(kDiscBytes + 64);
+      if (!p) return false;
+      out_.done(pad(p, kViaLayer, kViaType, g.x(x), g.y(y), g.via_diameter, g.via_half_side));
+      return true;
+    });
+  }
+
+  // Each ball's name at its centre.
+  bool write_names() {
+    const Geometry& g = geometry_;
+    const BallMap* map = route_.ball_map.get();
+    if (!map) return true;
+    return for_each_ball(route_, [&](int i, int j, int64_t, int64_t x, int64_t y, PinKind) {
+      char* p = out_.room(128);
+      if (!p) return false;
+      out_.done(label(p, kNameLayer, kNameType, g.x(x), g.y(y), map->name(i, j), g.text_height));
       return true;
     });
   }
 
   const Route& route_;
+  const Geometry geometry_;
   ChunkBuffer out_;
   std::string& problem_;
 };

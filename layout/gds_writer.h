@@ -8,7 +8,9 @@
 // elements, ENDSTR, ENDLIB. An XY record holds at most 8191 points: a
 // longer route is split into consecutive paths, each after the first
 // starting with the last segment of the one before, so that the corner
-// where they meet is drawn whole.
+// where they meet is drawn whole. A ball map's round pads and vias are
+// polygons of 64 corners, its ball names TEXT elements centred on the
+// balls, their height in MAG.
 //
 // Cost: one pass over the routes' points, 8 bytes a point and about 40 a
 // path; memory: one chunk (chunk_buffer.h).

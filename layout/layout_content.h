@@ -20,10 +20,21 @@
 // A route is one path through its points in node order, half a grid unit
 // wide with flush ends; a node without a route (fewer than two points) has
 // no path.
+//
+// A ball map's layout (layout_geometry.h says where things lie) has
+//   layer 2, datatype 2   PINS_NO_ROUTE  balls that need no route
+//   layer 4, datatype 0   BALL_NAMES     each ball's name, a text at its centre
+// and nothing at positions without a ball; pins are round pads where the
+// map gives a pad. A map routed layer by layer has, instead of the two
+// route layers, one per board layer, and its vias:
+//   layer 10, datatype 0  VIAS           a via at each ball whose route lies below the top
+//   layer 11, datatype 0  L1_ROUTES      the routes of the top layer
+//   layer 12, datatype 0  L2_ROUTES      ... and so on down
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/geometry/route.h"
 
@@ -48,8 +59,14 @@ constexpr int kEdgeRouteType = 1;  // ends on the top or bottom border
 constexpr int kPinLayer = 2;
 constexpr int kRoutedPinType = 0;
 constexpr int kUnroutedPinType = 1;
+constexpr int kNoRoutePinType = 2;  // a map's balls that need no route
 constexpr int kOutlineLayer = 3;
 constexpr int kOutlineType = 0;
+constexpr int kNameLayer = 4;  // a map's ball names, as texts
+constexpr int kNameType = 0;
+constexpr int kViaLayer = 10;  // a layered map's vias
+constexpr int kViaType = 0;
+constexpr int kBoardRouteBase = 10;  // board layer b's routes on layer 10 + b
 
 // A layer's name, and its colour in DXF's colour index (the picture's where
 // it has one: cyan and green routes, blue pins; unrouted pins red).
@@ -83,6 +100,9 @@ std::string grid_problem(Format f, int64_t grid_x, int64_t grid_y);
 // The same known from the node counts alone, before solving: the smallest
 // grid any interval gives (interval 1) does not fit.
 std::string node_count_problem(Format f, int64_t node_x, int64_t node_y);
+// The same for a map's layout, whose largest coordinate is `extent`
+// database units.
+std::string extent_problem(Format f, int64_t extent);
 // The line of a route point that does not fit (a loaded route far off its
 // grid).
 std::string point_problem(Format f, const Vertex& v);
@@ -91,19 +111,55 @@ inline bool fits(const Vertex& v) {
          v.y <= kMaxGridCoordinate;
 }
 
-// Calls pin(x, y, routed) for every node in node order, at its grid
-// point, until it returns false; false then.
-template <class Pin>
-bool for_each_pin(const Route& route, Pin pin) {
+enum class PinKind { kRouted, kUnrouted, kNoRoute };
+
+// The datatype of a pin of that kind on kPinLayer.
+inline int pin_type(PinKind kind) {
+  return kind == PinKind::kRouted ? kRoutedPinType : kind == PinKind::kUnrouted ? kUnroutedPinType : kNoRoutePinType;
+}
+
+// Calls ball(i, j, id, x, y, kind) for every ball in node order, at its
+// grid point (x, y), until it returns false; false then. Every node of a
+// plain array is a ball; a map's positions without a ball are passed over,
+// and its balls that need no route are of kind kNoRoute.
+template <class Ball>
+bool for_each_ball(const Route& route, Ball ball) {
+  const BallMap* map = route.ball_map.get();
   for (int i = 0; i < route.node_x; ++i)
     for (int j = 0; j < route.node_y; ++j) {
       int x, y;
       route._node2grid(i, j, x, y);
       const int64_t id = route._node2id(i, j);
-      const bool routed = id < int64_t(route.paths.size()) && route.paths[size_t(id)].size() >= 2;
-      if (!pin(int64_t(x), int64_t(y), routed)) return false;
+      PinKind kind = id < int64_t(route.paths.size()) && route.paths[size_t(id)].size() >= 2 ? PinKind::kRouted
+                                                                                              : PinKind::kUnrouted;
+      if (map && id < int64_t(map->kinds.size())) {
+        const BallKind b = map->kinds[size_t(id)];
+        if (b == BallKind::kNone) continue;
+        if (b == BallKind::kNoRoute) kind = PinKind::kNoRoute;
+      }
+      if (!ball(i, j, id, int64_t(x), int64_t(y), kind)) return false;
     }
   return true;
 }
+
+// The board layer of node `id`'s route in a layered solution, 0 for none.
+inline int board_layer(const Route& route, int64_t id) {
+  return id < int64_t(route.path_layers.size()) ? route.path_layers[size_t(id)] : 0;
+}
+
+// A layer of a layout: its numbers, its name and its colour in DXF.
+struct Layer {
+  int layer, datatype;
+  std::string name;
+  int dxf_colour;
+};
+// The layers of the route's layout, in the order of their numbers: a
+// plain array's are kLayerNames. A ball map adds PINS_NO_ROUTE and
+// BALL_NAMES; a map routed layer by layer has one routing layer per board
+// layer, L1_ROUTES, L2_ROUTES, ... (layers 11, 12, ...) after VIAS
+// (layer 10), instead of ROUTES_SIDE and ROUTES_EDGE.
+std::vector<Layer> layers_of(const Route& route, int board_layers);
+// The layer number of board layer b's routes.
+inline int board_route_layer(int b) { return kBoardRouteBase + b; }
 
 }  // namespace layout

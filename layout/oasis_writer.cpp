@@ -3,9 +3,12 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "layout/layout_content.h"
+#include "layout/layout_geometry.h"
 #include "layout/oasis_records.h"
 #include "model/util/chunk_buffer.h"
 
@@ -19,10 +22,13 @@ enum : uint8_t {
   kStart = 1,
   kEnd = 2,
   kLayerName = 11,
+  kTextLayerName = 12,
   kCell = 14,
   kXyRelative = 16,
+  kText = 19,
   kRectangle = 20,
   kPath = 22,
+  kCircle = 27,
   kCblock = 34,
 };
 const uint8_t kExactly = 3;  // an interval of one value
@@ -78,6 +84,7 @@ class OasisWriter {
  public:
   OasisWriter(const Route& route, const ByteSink& sink, std::string& problem)
       : route_(route),
+        geometry_(geometry_of(route)),
         file_(sink, 4 * ChunkBuffer::kChunk),
         compressor_(file_),
         // Records are formatted while the chunk before is compressed.
@@ -87,16 +94,17 @@ class OasisWriter {
   bool write() {
     problem_.clear();
     if (!head()) return false;
-    for (const Path& path : route_.paths)
-      if (path.size() >= 2 && !write_path(path)) return false;
-    if (!write_pins() || !write_outline() || !cell_.finish()) return false;
+    for (size_t id = 0; id < route_.paths.size(); ++id)
+      if (route_.paths[id].size() >= 2 && !write_path(id)) return false;
+    if (!write_pins() || !write_vias() || !write_outline() || !write_names() || !cell_.finish()) return false;
     return tail() && file_.finish();
   }
 
  private:
   bool head() {
     const std::string name = cell_name(route_);
-    char* p = file_.room(512 + name.size());
+    const std::vector<Layer> layers = layers_of(route_, geometry_.board_layers);
+    char* p = file_.room(512 + name.size() + 64 * layers.size());
     if (!p) return false;
     std::memcpy(p, kMagic, sizeof kMagic - 1);
     p += sizeof kMagic - 1;
@@ -107,8 +115,9 @@ class OasisWriter {
     p = unsigned_int(p, 0);  // table offsets here, all empty
     for (int k = 0; k < 12; ++k) p = unsigned_int(p, 0);
     // The layers' names, between START and the cell (tables not strict).
-    for (const LayerName& n : kLayerNames) {
-      *p++ = char(kLayerName);
+    // The names' layer holds texts: it is named as a text layer.
+    for (const Layer& n : layers) {
+      *p++ = char(n.layer == kNameLayer ? kTextLayerName : kLayerName);
       p = string_field(p, n.name);
       *p++ = char(kExactly);
       p = unsigned_int(p, uint64_t(n.layer));
@@ -164,53 +173,137 @@ class OasisWriter {
     return p;
   }
 
-  bool write_path(const Path& path) {
-    const Vertex start = path.front();
+  // The route's points in database units, when they are not its grid
+  // points times kUnitsPerGrid (a map's layout); false when one does not fit.
+  bool mapped(const Path& path) {
+    mapped_.clear();
+    mapped_.reserve(path.size());
+    for (const Vertex& v : path) {
+      const int64_t x = geometry_.x(v.x), y = geometry_.y(v.y);
+      if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) {
+        problem_ = point_problem(Format::kOasis, v);
+        return false;
+      }
+      mapped_.push_back(Vertex(int32_t(x), int32_t(y)));
+    }
+    return true;
+  }
+
+  bool write_path(size_t id) {
+    const Path& path = route_.paths[id];
+    const bool plain = !geometry_.map;
+    if (!plain && !mapped(path)) return false;
+    const Vertex start = plain ? path.front() : mapped_.front();
+    const int64_t scale = plain ? kUnitsPerGrid : 1;
     char* p = cell_.room(32 + oasis::max_point_list_bytes(path.size()));
     if (!p) return false;
-    const int64_t x = int64_t(start.x) * kUnitsPerGrid, y = int64_t(start.y) * kUnitsPerGrid;
-    const uint8_t layers = layer_bits(kRouteLayer, route_type(route_, path));
+    const int64_t x = int64_t(start.x) * scale, y = int64_t(start.y) * scale;
+    const uint8_t layers = geometry_.board_layers > 0
+                               ? layer_bits(board_route_layer(board_layer(route_, int64_t(id))), 0)
+                               : layer_bits(kRouteLayer, route_type(route_, path));
     const uint8_t xy = xy_bits(x, y);
     const uint8_t width = path_modes_set_ ? 0 : 0xc0;  // E and W
     *p++ = char(kPath);
     *p++ = char(width | 0x20 | xy | layers);
     p = layer_fields(p, layers);
     if (width) {
-      p = unsigned_int(p, kRouteWidth / 2);
+      // Half of an odd width is rounded up: the format holds whole halves.
+      p = unsigned_int(p, uint64_t(geometry_.route_width + 1) / 2);
       p = unsigned_int(p, 0x5);  // flush start and end
       path_modes_set_ = true;
     }
     oasis::Extent extent;
-    extent.add(start);
-    p = oasis::point_list(p, path.begin(), path.size(), kUnitsPerGrid, extent);
-    // Checked as the points are read; the record is dropped when one does
-    // not fit, and so is the file.
-    if (extent.low < -kMaxGridCoordinate || extent.high > kMaxGridCoordinate) {
-      for (const Vertex& v : path)
-        if (!fits(v)) {
-          problem_ = point_problem(Format::kOasis, v);
-          break;
-        }
-      return false;
+    if (plain) {
+      extent.add(start);
+      p = oasis::point_list(p, path.begin(), path.size(), kUnitsPerGrid, extent);
+      // Checked as the points are read; the record is dropped when one does
+      // not fit, and so is the file.
+      if (extent.low < -kMaxGridCoordinate || extent.high > kMaxGridCoordinate) {
+        for (const Vertex& v : path)
+          if (!fits(v)) {
+            problem_ = point_problem(Format::kOasis, v);
+            break;
+          }
+        return false;
+      }
+    } else {
+      const Path points(mapped_);
+      p = oasis::point_list(p, points.begin(), points.size(), 1, extent);
     }
     cell_.done(xy_fields(p, xy, x, y));
     return true;
   }
 
-  bool write_pins() {
-    return for_each_pin(route_, [&](int64_t x, int64_t y, bool routed) {
-      char* p = cell_.room(64);
-      if (!p) return false;
-      const int64_t left = x * kUnitsPerGrid - kPinHalfSide, bottom = y * kUnitsPerGrid - kPinHalfSide;
-      const uint8_t layers = layer_bits(kPinLayer, routed ? kRoutedPinType : kUnroutedPinType);
-      const uint8_t xy = xy_bits(left, bottom);
-      const uint8_t side = square_set_ ? 0 : 0x40;
-      *p++ = char(kRectangle);
-      *p++ = char(0x80 | side | xy | layers);
+  // A square pin (or via) of `half` each way, or a round one of `diameter`.
+  bool pad(int layer, int datatype, int64_t x, int64_t y, int64_t diameter, int64_t half) {
+    char* p = cell_.room(64);
+    if (!p) return false;
+    const uint8_t layers = layer_bits(layer, datatype);
+    if (diameter > 0) {
+      const int64_t radius = (diameter + 1) / 2;
+      const uint8_t r = radius == radius_ ? 0 : 0x20;
+      const uint8_t xy = xy_bits(x, y);
+      *p++ = char(kCircle);
+      *p++ = char(r | xy | layers);
       p = layer_fields(p, layers);
-      if (side) p = unsigned_int(p, 2 * kPinHalfSide);
-      square_set_ = true;
-      cell_.done(xy_fields(p, xy, left, bottom));
+      if (r) p = unsigned_int(p, uint64_t(radius));
+      radius_ = radius;
+      cell_.done(xy_fields(p, xy, x, y));
+      return true;
+    }
+    const int64_t left = x - half, bottom = y - half;
+    const uint8_t xy = xy_bits(left, bottom);
+    const uint8_t side = square_set_ && square_side_ == 2 * half ? 0 : 0x40;
+    *p++ = char(kRectangle);
+    *p++ = char(0x80 | side | xy | layers);
+    p = layer_fields(p, layers);
+    if (side) p = unsigned_int(p, uint64_t(2 * half));
+    square_set_ = true;
+    square_side_ = 2 * half;
+    cell_.done(xy_fields(p, xy, left, bottom));
+    return true;
+  }
+
+  bool write_pins() {
+    const Geometry& g = geometry_;
+    return for_each_ball(route_, [&](int, int, int64_t, int64_t x, int64_t y, PinKind kind) {
+      return pad(kPinLayer, pin_type(kind), g.x(x), g.y(y), g.pad_diameter, g.pin_half_side);
+    });
+  }
+
+  bool write_vias() {
+    const Geometry& g = geometry_;
+    if (g.board_layers == 0) return true;
+    return for_each_ball(route_, [&](int, int, int64_t id, int64_t x, int64_t y, PinKind) {
+      return board_layer(route_, id) < 2 || pad(kViaLayer, kViaType, g.x(x), g.y(y), g.via_diameter, g.via_half_side);
+    });
+  }
+
+  // Each ball's name, a text at its centre. Texts have a layer, a type and
+  // a position of their own, apart from the geometry's.
+  bool write_names() {
+    const Geometry& g = geometry_;
+    const BallMap* map = route_.ball_map.get();
+    if (!map) return true;
+    bool first = true;
+    int64_t at_x = 0, at_y = 0;
+    return for_each_ball(route_, [&](int i, int j, int64_t, int64_t gx, int64_t gy, PinKind) {
+      const std::string name = map->name(i, j);
+      char* p = cell_.room(64 + name.size());
+      if (!p) return false;
+      const int64_t x = g.x(gx), y = g.y(gy);
+      const uint8_t layers = first ? 0x03 : 0;  // T and L
+      const uint8_t xy = uint8_t((first || x != at_x ? 0x10 : 0) | (first || y != at_y ? 0x08 : 0));
+      *p++ = char(kText);
+      *p++ = char(0x40 | xy | layers);  // C: the string given here
+      p = string_field(p, name);
+      if (layers) p = unsigned_int(unsigned_int(p, kNameLayer), kNameType);
+      if (xy & 0x10) p = signed_int(p, x - at_x);
+      if (xy & 0x08) p = signed_int(p, y - at_y);
+      at_x = x;
+      at_y = y;
+      first = false;
+      cell_.done(p);
       return true;
     });
   }
@@ -218,18 +311,21 @@ class OasisWriter {
   bool write_outline() {
     char* p = cell_.room(64);
     if (!p) return false;
+    const Geometry& g = geometry_;
+    const int64_t bottom = std::min(g.outline_y0, g.outline_y1);
     const uint8_t layers = layer_bits(kOutlineLayer, kOutlineType);
-    const uint8_t xy = xy_bits(0, 0);
+    const uint8_t xy = xy_bits(g.outline_x0, bottom);
     *p++ = char(kRectangle);
     *p++ = char(0x60 | xy | layers);  // W and H
     p = layer_fields(p, layers);
-    p = unsigned_int(p, uint64_t(route_.grid_x - 1) * kUnitsPerGrid);
-    p = unsigned_int(p, uint64_t(route_.grid_y - 1) * kUnitsPerGrid);
-    cell_.done(xy_fields(p, xy, 0, 0));
+    p = unsigned_int(p, uint64_t(g.outline_x1 - g.outline_x0));
+    p = unsigned_int(p, uint64_t(std::llabs(g.outline_y1 - g.outline_y0)));
+    cell_.done(xy_fields(p, xy, g.outline_x0, bottom));
     return true;
   }
 
   const Route& route_;
+  const Geometry geometry_;
   ChunkBuffer file_;
   Compressor compressor_;
   ChunkBuffer cell_;  // records of the cell, compressed a chunk at a time
@@ -240,6 +336,9 @@ class OasisWriter {
   bool first_xy_ = true;
   bool path_modes_set_ = false;
   bool square_set_ = false;
+  int64_t square_side_ = 0;
+  int64_t radius_ = -1;
+  std::vector<Vertex> mapped_;
 };
 
 }  // namespace

@@ -9,7 +9,9 @@
 // and a square's side are written when they change, and every position is
 // a delta from the one before (XYRELATIVE), so that a path is little more
 // than its point list. Routes are PATH records in node order, pins square
-// RECTANGLE records in node order, the outline a RECTANGLE. A staircase
+// RECTANGLE records in node order, the outline a RECTANGLE; a ball map's
+// round pads and vias are CIRCLE records, its ball names TEXT records (the
+// names' layer named by a text LAYERNAME). A staircase
 // route, Manhattan with alternating steps, takes one signed integer a step
 // (oasis_records.h), about two bytes before compression.
 //

@@ -1,5 +1,6 @@
 #include "model/text/route_file_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -120,9 +121,39 @@ void RouteFileWriter::path(const Path& path) {
   *at_++ = '\n';
 }
 
+void RouteFileWriter::layer(int layer) {
+  make_room();
+  at_ = put(at_, "layer ");
+  at_ = append_integer(at_, layer);
+  *at_++ = '\n';
+}
+
+namespace {
+
+bool write_layers(const Route& route, RouteFileWriter& writer) {
+  const std::vector<uint8_t>& layers = route.path_layers;
+  int last = 0;
+  for (uint8_t l : layers) last = std::max(last, int(l));
+  for (int l = 1; l <= last; ++l) {
+    writer.layer(l);
+    for (size_t id = 0; id < route.paths.size() && id < layers.size(); ++id) {
+      if (layers[id] != l) continue;
+      writer.path(route.paths[id]);
+      if (!writer.ok()) return false;
+    }
+  }
+  return writer.ok();
+}
+
+}  // namespace
+
 bool write_route_file(const Route& route, const ByteSink& sink) {
   RouteFileWriter writer(sink, RouteFileWriter::kDefaultCapacity, true);
   writer.header();
+  if (!route.path_layers.empty()) {
+    if (!write_layers(route, writer)) return false;
+    return writer.flush();
+  }
   for (const Path& path : route.paths) {
     writer.path(path);
     if (!writer.ok()) return false;

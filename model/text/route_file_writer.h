@@ -42,6 +42,9 @@ class RouteFileWriter {
   void path(const Path& path);
   // One path's records without the final "\n" (what Path::print writes).
   void records(const Path& path);
+  // "layer N\n": the routes that follow, up to the next such line, are on
+  // board layer N (1 = top) of a map routed layer by layer.
+  void layer(int layer);
   // Hands over whatever is buffered. False when the sink refused any chunk.
   bool flush();
   bool ok() const { return out_.ok(); }
@@ -69,4 +72,7 @@ class RouteFileWriter {
 };
 
 // The whole route file of `route` into `sink`. False when the sink refused.
+// A route with path_layers holds its routes layer by layer: each layer's
+// line, then its routes in node-id order; the routes of no layer are not
+// written.
 bool write_route_file(const Route& route, const ByteSink& sink);

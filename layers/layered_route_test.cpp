@@ -1,0 +1,115 @@
+#include "layers/layered_route.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/layers/layer_map.h"
+#include "testing/ball_map_rows.h"
+#include "testing/lemon_map_network.h"
+
+namespace {
+
+// A single-layer solver made of the reference: the most balls of its map,
+// with the least total length.
+class LemonLayerSolver : public Route {
+ public:
+  void compute(StepCallback) override {
+    const int k = ball_map->interval;
+    grid_x = k * (node_x + 1) + 1;
+    grid_y = k * (node_y + 1) + 1;
+    LemonMapNetwork net(*ball_map, k);
+    net.min_cost(net.max_flow(), &paths);
+  }
+};
+
+struct LayeredRun {
+  std::shared_ptr<RouteLayeredImpl> route;
+  std::string out;
+};
+
+LayeredRun run_layers(const BallMap& map, const RouteLayeredImpl::LayerSolver& solver) {
+  LayeredRun r;
+  r.route = std::make_shared<RouteLayeredImpl>(solver);
+  r.route->set_node(map.node_x, map.node_y);
+  r.route->ball_map = std::make_shared<const BallMap>(map);
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  r.route->set_output(out);
+  r.route->compute(Route::StepCallback());
+  std::fclose(out);
+  r.out.assign(text, size);
+  std::free(text);
+  return r;
+}
+
+BallMap layered(std::vector<std::string> rows, int tracks, int layers) {
+  BallMap map = ball_map_of_rows(rows);
+  map.tracks = tracks;
+  map.layers = layers;
+  return map;
+}
+
+// Counts worked out by hand: at no track between balls every grid point
+// inside the border is a ball, so a layer escapes only the balls next to
+// the border or to points freed above.
+TEST(LayeredRoute, HandCheckedCountsAndBounds) {
+  const std::vector<std::string> full3(3, "ooo"), full5(5, "ooooo");
+  const struct {
+    const char* what;
+    BallMap map;
+    std::vector<int64_t> balls;  // per layer
+    int64_t unescaped;
+    int bound;
+    bool fewest;
+  } cases[] = {
+      // The 8 outer balls, then the centre: the ring through the outer
+      // balls has 4 points for the 5 balls away from its corners, so 2 is
+      // the fewest.
+      {"3 x 3", layered(full3, 0, BallMap::kAutoLayers), {8, 1}, 0, 2, true},
+      // Ring by ring: 16, 8, 1. The centre needs a neighbour gone before
+      // it, which needs one of its own gone before that, so 3 is the
+      // fewest, but no ring shows more than 2.
+      {"5 x 5", layered(full5, 0, BallMap::kAutoLayers), {16, 8, 1}, 0, 2, false},
+      {"5 x 5 on 2 layers", layered(full5, 0, 2), {16, 8}, 1, 2, false},
+      // One track lets everything out on one layer.
+      {"5 x 5 at one track", layered(full5, 1, BallMap::kAutoLayers), {25}, 0, 1, true},
+      // The centre is walled in by pads: the second layer routes no ball.
+      {"walled in", layered({"ogo", "gog", ".g."}, 0, BallMap::kAutoLayers), {2}, 1, LayerBound::kNever, false},
+  };
+  for (const auto& c : cases) {
+    const LayeredRun r = run_layers(c.map, [] { return std::make_shared<LemonLayerSolver>(); });
+    const RouteLayeredImpl& route = *r.route;
+    std::vector<int64_t> balls;
+    for (const auto& l : route.layers()) balls.push_back(l.balls);
+    EXPECT_EQ(balls, c.balls) << c.what;
+    EXPECT_EQ(route.unescaped(), c.unescaped) << c.what;
+    EXPECT_EQ(route.bound().layers, c.bound) << c.what;
+    EXPECT_EQ(r.out.find("The fewest layers") != std::string::npos, c.fewest) << c.what << "\n" << r.out;
+    // Every route is on the layer it is listed on, and every ball on one.
+    for (size_t id = 0; id < route.paths.size(); ++id) {
+      const bool signal = c.map.kinds[id] == BallKind::kSignal;
+      EXPECT_EQ(route.paths[id].size() >= 2, route.path_layers[id] != 0) << c.what << " ball " << id;
+      if (!signal) {
+        EXPECT_EQ(route.path_layers[id], 0) << c.what;
+      }
+    }
+  }
+}
+
+TEST(LayeredRoute, StandardOutput) {
+  const LayeredRun r = run_layers(layered({"ooo", "ooo", "ooo"}, 0, BallMap::kAutoLayers),
+                           [] { return std::make_shared<LemonLayerSolver>(); });
+  EXPECT_EQ(r.out,
+            "Found grid size 5x5.\n"
+            "Computing layer 1...\rLayer 1: 8 balls, length = 8.000000\n"
+            "Computing layer 2...\rLayer 2: 1 balls, length = 2.000000\n"
+            "Finished, layers = 2, cost = 10.000000\n"
+            "Lower bound: 2 layers (ring x 1..3, y 1..3: 5 balls, 4 points)\n"
+            "The fewest layers: 2\n");
+}
+
+}  // namespace

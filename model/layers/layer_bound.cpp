@@ -1,0 +1,139 @@
+// The bound's argument. Take the boundary of a rectangle of grid points,
+// x0..x1 by y0..y1 with an interior (x1 - x0 >= 2, y1 - y0 >= 2), and the
+// signal balls on or inside it but not at its corners: S of them. A route
+// of such a ball on the boundary starts on it, away from the corners; a
+// route of a ball inside reaches the border by unit steps, so it steps onto
+// the boundary, and its first point there is not a corner either (a corner
+// touches no interior point). On one layer routes share no point, so a
+// layer escapes at most P of the S balls, P being the boundary points that
+// are neither corners nor `g` pads (those are blocked on every layer).
+// Every signal ball escapes on some layer, so any routing needs at least
+// ceil(S / P) layers; with P = 0 the S balls escape on none. This holds for
+// every rectangle: the bound is the best of them.
+//
+// Which rectangles: a side between two ball lines crosses no pad, so of the
+// sides that hold the same balls the one next to the outermost ball line
+// has the fewest points: each side is tried on a ball line or one point to
+// either side of it (every line when the interval is 1 or 2). With C such
+// positions a side, C^4 / 4 rectangles, each counted in O(1) from prefix
+// sums over the balls: about 3.5e7 for a 54 x 54 map at interval 2.
+#include "model/layers/layer_bound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Prefix sums over a node_x by node_y array of counts.
+class BallSums {
+ public:
+  BallSums(const BallMap& map, BallKind kind) : nx_(map.node_x), ny_(map.node_y) {
+    all_.assign(size_t(nx_ + 1) * size_t(ny_ + 1), 0);
+    for (int i = 0; i < nx_; ++i)
+      for (int j = 0; j < ny_; ++j)
+        at(i + 1, j + 1) = (map.at(i, j) == kind) + at(i, j + 1) + at(i + 1, j) - at(i, j);
+  }
+  // The balls of columns a0..a1 and rows b0..b1 (empty when reversed).
+  int64_t count(int a0, int a1, int b0, int b1) const {
+    if (a0 > a1 || b0 > b1) return 0;
+    return at(a1 + 1, b1 + 1) - at(a0, b1 + 1) - at(a1 + 1, b0) + at(a0, b0);
+  }
+
+ private:
+  int64_t& at(int a, int b) { return all_[size_t(a) * size_t(ny_ + 1) + size_t(b)]; }
+  int64_t at(int a, int b) const { return all_[size_t(a) * size_t(ny_ + 1) + size_t(b)]; }
+  int nx_, ny_;
+  std::vector<int64_t> all_;
+};
+
+// One position of a side on an axis of n ball lines at interval k.
+struct Side {
+  int at;       // grid coordinate
+  int line;     // the ball line it lies on, or -1
+  int from;     // first ball line at or after it
+  int to;       // last ball line at or before it
+};
+
+std::vector<Side> sides(int n, int k, int64_t keep_every) {
+  std::vector<int> at;
+  const int last = k * (n + 1);
+  for (int a = 0; a < n; ++a)
+    for (int d = -1; d <= 1; ++d) {
+      const int c = k * (a + 1) + d;
+      if (c >= 0 && c <= last) at.push_back(c);
+    }
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  std::vector<Side> out;
+  for (size_t m = 0; m < at.size(); m += size_t(keep_every)) {
+    const int c = at[m];
+    Side s;
+    s.at = c;
+    s.line = c % k == 0 && c / k >= 1 && c / k <= n ? c / k - 1 : -1;
+    s.from = std::max(0, (c + k - 1) / k - 1);
+    s.to = std::min(n - 1, c / k - 1);
+    out.push_back(s);
+  }
+  return out;
+}
+
+int64_t area(int x0, int y0, int x1, int y1) { return int64_t(x1 - x0) * int64_t(y1 - y0); }
+
+bool signal_at(const BallMap& map, const Side& x, const Side& y) {
+  return x.line >= 0 && y.line >= 0 && map.at(x.line, y.line) == BallKind::kSignal;
+}
+
+}  // namespace
+
+LayerBound layer_bound(const BallMap& map, int interval, int64_t max_rings) {
+  LayerBound best;
+  if (map.signal_balls() == 0 || interval < 1) return best;
+  const int k = interval;
+  // Sample the sides evenly when every rectangle would be too many.
+  int64_t every = 1;
+  auto rings = [&](int64_t e) {
+    const double cx = double(3 * map.node_x) / double(e), cy = double(3 * map.node_y) / double(e);
+    return cx * cx * cy * cy / 4.0;
+  };
+  while (rings(every) > double(max_rings)) ++every;
+  const std::vector<Side> xs = sides(map.node_x, k, every), ys = sides(map.node_y, k, every);
+  const BallSums signal(map, BallKind::kSignal), pads(map, BallKind::kNoRoute);
+
+  for (size_t p = 0; p < xs.size(); ++p) {
+    for (size_t q = p + 1; q < xs.size(); ++q) {
+      const Side &x0 = xs[p], &x1 = xs[q];
+      if (x1.at - x0.at < 2) continue;
+      // Ball columns strictly between the two vertical sides.
+      const int inner0 = x0.line >= 0 ? x0.line + 1 : x0.from, inner1 = x1.line >= 0 ? x1.line - 1 : x1.to;
+      for (size_t r = 0; r < ys.size(); ++r) {
+        const Side& y0 = ys[r];
+        const int64_t top_pads = y0.line >= 0 ? pads.count(inner0, inner1, y0.line, y0.line) : 0;
+        for (size_t t = r + 1; t < ys.size(); ++t) {
+          const Side& y1 = ys[t];
+          if (y1.at - y0.at < 2) continue;
+          const int64_t balls = signal.count(x0.from, x1.to, y0.from, y1.to) - signal_at(map, x0, y0) -
+                                signal_at(map, x0, y1) - signal_at(map, x1, y0) - signal_at(map, x1, y1);
+          if (balls == 0) continue;
+          const int rows0 = y0.line >= 0 ? y0.line + 1 : y0.from, rows1 = y1.line >= 0 ? y1.line - 1 : y1.to;
+          int64_t blocked = top_pads;
+          if (y1.line >= 0) blocked += pads.count(inner0, inner1, y1.line, y1.line);
+          if (x0.line >= 0) blocked += pads.count(x0.line, x0.line, rows0, rows1);
+          if (x1.line >= 0) blocked += pads.count(x1.line, x1.line, rows0, rows1);
+          const int64_t points = 2 * int64_t(x1.at - x0.at - 1) + 2 * int64_t(y1.at - y0.at - 1) - blocked;
+          const int layers = points == 0 ? LayerBound::kNever : int((balls + points - 1) / points);
+          // Among rings of one bound the tightest (most balls a point), then
+          // the smallest, is reported: it shows where the package is crowded.
+          const bool better =
+              best.layers != LayerBound::kNever &&
+              (layers == LayerBound::kNever || layers > best.layers ||
+               (layers == best.layers && balls * best.points > best.balls * points) ||
+               (layers == best.layers && balls * best.points == best.balls * points &&
+                area(x0.at, y0.at, x1.at, y1.at) < area(best.x0, best.y0, best.x1, best.y1)));
+          if (better) best = LayerBound{layers, x0.at, y0.at, x1.at, y1.at, balls, points};
+        }
+      }
+    }
+  }
+  return best;
+}

@@ -1,0 +1,32 @@
+// A lower bound on the board layers that any layer-by-layer routing of a
+// ball map needs at a given interval (vias in the pads, blind vias ending
+// where their ball escapes; see layer_map.h).
+#pragma once
+
+#include <cstdint>
+
+#include "model/balls/ball_map.h"
+
+struct LayerBound {
+  // At least this many layers (0 for a map without signal balls), or
+  // kNever when some balls can escape on no layer at all.
+  int layers = 0;
+  static constexpr int kNever = -1;
+  // The ring that gives it: the boundary of the grid rectangle
+  // x0..x1 by y0..y1, the signal balls on or inside it but not at its
+  // corners, and its points a route from them can take: neither corners
+  // nor `g` pads (none when layers is 0).
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int64_t balls = 0;
+  int64_t points = 0;
+};
+
+// Rectangles examined at most; larger maps examine an even sample of the
+// rectangles' sides, which still gives a valid, if weaker, bound.
+constexpr int64_t kMaxBoundRings = int64_t(150) * 1000 * 1000;
+
+// The best bound over the boundaries of grid rectangles, for `map` at
+// `interval` (grid points k(n + 1) + 1 a side). See layer_bound.cpp for
+// the argument. Among the rings of the best bound, the one with the most
+// balls per point is reported, and of those the smallest.
+LayerBound layer_bound(const BallMap& map, int interval, int64_t max_rings = kMaxBoundRings);
