@@ -63,11 +63,15 @@ void for_each_run_of(It first, It last, const SweptGrid& g, Row row, Column colu
   auto sign = [](int64_t v) { return int64_t((v > 0) - (v < 0)); };
   // The invariant, asserted run by run: runs inside the grid, each
   // starting past the visits of the runs before it.
+#ifndef NDEBUG
   int64_t untaken = 0;  // the first walk position no run has covered
   auto take = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t at) {
     assert(inside(x0, y0) && inside(x1, y1) && at >= untaken);
     untaken = at + std::max(magnitude(x1 - x0), magnitude(y1 - y0)) + 1;
   };
+#else
+  auto take = [](int64_t, int64_t, int64_t, int64_t, int64_t) {};
+#endif
   int64_t ax = x_of(*first), ay = y_of(*first);
   if (!kTestSteps || inside(ax, ay)) {
     take(ax, ay, ax, ay, 0);
