@@ -103,6 +103,12 @@ TEST(BallMapReader, MapsGiveTheirBallsAndRules) {
   EXPECT_EQ(map.kinds[2 * 2 + 1], BallKind::kSignal);   // C2
   EXPECT_EQ(map.kinds[0 * 2 + 1], BallKind::kNone);     // B1
   EXPECT_EQ(map.name(2, 1), "B3");
+  struct Named {
+    const char* name;
+    int id;
+  } named[] = {{"B3", 2 * 2 + 1}, {"b3", 5}, {"A1", 0}, {"A03", 4}, {"B4", -1}, {"C1", -1},
+               {"A0", -1},        {"3B", -1}, {"B", -1},  {"B3 ", -1}, {"", -1}};
+  for (const Named& n : named) EXPECT_EQ(map.node_of_name(n.name), n.id) << n.name;
   EXPECT_EQ(map.signal_balls(), 3);
   EXPECT_FALSE(map.full_array());
   EXPECT_TRUE(map_of("balls\npitch 1 mm\noo\noo\n").full_array());
@@ -201,6 +207,7 @@ TEST(PinTableReader, VendorDialectsGiveTheSameKindOfMap) {
         if (map.name(i, j) == c.ball) {
           found = true;
           EXPECT_EQ(map.signal_names[size_t(i) * size_t(map.node_y) + size_t(j)], c.signal) << c.text;
+          EXPECT_EQ(map.node_of_name(c.ball), i * map.node_y + j) << c.ball;
         }
     EXPECT_TRUE(found) << c.ball;
     // A table's map reads back from its copy with the same balls.

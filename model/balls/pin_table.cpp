@@ -158,18 +158,9 @@ void PinTableReader::take_ball(const std::string& line, int64_t at) {
   if (size_t(ball_column_) >= fields_.size() || fields_[size_t(ball_column_)].empty())
     refuse(at, "no ball name in the column \"" + ball_heading_ + "\"");
   const std::string& text = fields_[size_t(ball_column_)];
-  size_t letters = 0;
-  while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[letters]))) ++letters;
-  const size_t digits = text.size() - letters;
-  const bool parses = letters >= 1 && letters <= 5 && digits >= 1 && digits <= 9 &&
-                      std::all_of(text.begin() + long(letters), text.end(),
-                                  [](char c) { return c >= '0' && c <= '9'; });
-  const int64_t column = parses ? std::stoll(text.substr(letters)) : 0;
-  if (column < 1)
-    refuse(at, "ball name \"" + text.substr(0, 40) + "\" is not row letters and a column number (A1, AA12)");
   TableBall ball;
-  ball.letters = text.substr(0, letters);
-  ball.column = column;
+  if (!split_ball_name(text, ball.letters, ball.column))
+    refuse(at, "ball name \"" + text.substr(0, 40) + "\" is not row letters and a column number (A1, AA12)");
   ball.name = size_t(name_column_) < fields_.size() ? fields_[size_t(name_column_)] : std::string();
   ball.line = at;
   balls_.push_back(std::move(ball));
