@@ -49,7 +49,12 @@ class RouteInputAdapterImpl : public Route {
   void compute(StepCallback step) override;
 
  private:
-  void read_routes(std::istream& in, CheckStatus& status);
+  // Reads the routes of the file's first `bytes` bytes (all when -1).
+  void read_routes(std::istream& in, CheckStatus& status, int64_t bytes = -1);
+  // A ball map's route file, whose map lines begin at byte `map_at`: its
+  // routes are matched to the map's balls by their start points and
+  // checked by ball name.
+  void compute_map(std::istream& in, int64_t map_at, CheckStatus& status);
   // Drops the blank lines of a route file when the other routes start at
   // the pins of an array: then they are no pins' empty routes.
   void drop_blank_lines();
