@@ -30,6 +30,11 @@
 // the file (the first ten, then a count) and is kept in `problems`; the
 // solution is still loaded for drawing. On a terminal, standard error
 // shows the reading and the check's progress meanwhile (check_status.h).
+//
+// A route file of a ball map routed layer by layer (its routes under layer
+// lines, model/layers/layered_route_file.h) is read whole and checked layer
+// by layer (model/layers/layer_check.h); its routes go to paths by ball,
+// their layers to path_layers, its map to ball_map.
 class RouteInputAdapterImpl : public Route {
  public:
   std::string file_name;
@@ -48,6 +53,8 @@ class RouteInputAdapterImpl : public Route {
 
  private:
   void read_routes(std::istream& in, CheckStatus& status);
+  // Loads and checks a layered route file; false when `in` holds none.
+  bool load_layered(std::istream& in);
   // Drops the blank lines of a route file when the other routes start at
   // the pins of an array: then they are no pins' empty routes.
   void drop_blank_lines();
