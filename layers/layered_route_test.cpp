@@ -9,6 +9,7 @@
 
 #include "model/layers/layer_check.h"
 #include "model/layers/layer_map.h"
+#include "model/layers/relaxed_flow.h"
 #include "testing/ball_map_rows.h"
 #include "testing/lemon_map_network.h"
 
@@ -171,6 +172,23 @@ TEST(LayeredRoute, EachLayerIsAMaximumFlow) {
         EXPECT_LE(route.bound().layers, used);
       }
     }
+  }
+}
+
+// The bound's cuts: the most a layer could escape of a set, with only the
+// pads of g balls blocked, against LEMON's maximum flow.
+TEST(LayeredRoute, CutsAreMaximumFlows) {
+  std::mt19937 rng(37);
+  for (int n = 0; n < 30; ++n) {
+    const int nx = 2 + int(rng() % 7), ny = 2 + int(rng() % 7), k = 1 + int(rng() % 3);
+    std::vector<std::string> rows(size_t(ny), std::string(size_t(nx), '.'));
+    for (std::string& row : rows)
+      for (char& c : row) c = "ooogg."[rng() % 6];
+    const BallMap map = ball_map_of_rows(rows);
+    std::vector<uint8_t> set(map.kinds.size());
+    for (uint8_t& b : set) b = uint8_t(rng() % 3 != 0);
+    LemonMapNetwork reference(map, k, true, &set);
+    EXPECT_EQ(relaxed_escapes(map, k, set), reference.max_flow()) << "map " << n;
   }
 }
 
