@@ -4,7 +4,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer (clang, asserts on;
 # without the slow cross-checks labelled long), the rule solver's short
 # tests under ThreadSanitizer (clang), then a minute of fuzzing of the path
-# list reader.
+# list reader and one of the ball map and pin table readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/install-test-deps.sh

@@ -112,6 +112,18 @@ struct Row {
 const char kSizeMessage[] = "Please input the size. See ./main -h for more help.\n";
 const char kUnrouted[] = "the solution leaves pins without a valid route\n";
 
+// Whether a loaded solution's standard error closes its problem lines with
+// their number ("3 problems"), just before the verdict.
+bool counted_problems(const std::string& err) {
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("were not checked") == std::string::npos) lines.push_back(line);
+  if (lines.size() < 3) return false;
+  const size_t n = lines.size() - 2;
+  return lines[n] == std::to_string(n) + (n == 1 ? " problem" : " problems");
+}
+
 const Row kRows[] = {
     {"", 0, kSizeMessage, ""},
     {"-x 0 -y 0", 0, kSizeMessage, ""},
@@ -212,7 +224,8 @@ const Row kRows[] = {
     {"-x 2 -i extreme.txt -o e.png -p r.txt --no-window", 3, "9\n\n",
      "route 1 leaves the 7x7 grid at (2,-2147483647)\n"},
     {"-x 2 -i not_its_pin.txt --no-window", 3, "9\n\n", "route 3 starts at (4,3), not at its pin (4,2)\n"},
-    {"-x 1 -y 13 -i thirteen_points.txt --no-window", 3, "0\n\n", "\nand 3 more problems\n"},
+    {"-x 1 -y 13 -i thirteen_points.txt --no-window", 3, "0\n\n",
+     "\nline 13: route 13 has a single point; a route needs two or more\n13 problems\n"},
     // A grid too large for the rows of even one band: the routes are checked
     // one by one, the run says what was not checked and ends with status 4.
     {"-x 1 -y 2 -i long_routes.txt --no-window", 4, "4e+08\n\n",
@@ -293,11 +306,16 @@ TEST_F(CliTest, Table) {
       EXPECT_NE(r.err.find(row.err), std::string::npos) << row.args << "\nstderr: " << r.err;
     }
     // One line per failure (two outputs can fail in one run); a loaded
-    // solution's problems take at most ten lines, a count and the verdict.
+    // solution's problems one line each, then their number and the
+    // verdict; a solve's at most ten lines, a count and the verdict.
     if (row.status == 3) {
-      EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 12) << row.args;
       EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), sizeof kUnrouted - 1)), kUnrouted)
           << row.args;
+      if (std::string(row.args).find("-i ") != std::string::npos) {
+        EXPECT_TRUE(counted_problems(r.err)) << row.args << "\nstderr: " << r.err;
+      } else {
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 12) << row.args;
+      }
     } else if (row.status != 0) {
       EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << row.args;
     }
@@ -320,6 +338,85 @@ TEST_F(CliTest, HelpListsTheOptionsInOrder) {
     at = found;
   }
   EXPECT_EQ(r.out.substr(r.out.size() - 2), "\n\n");
+}
+
+// The route file `text` of a 5 x 5 array (13 x 13 grid) with the end of
+// routes that leave through the right border (x = 12) moved one point out,
+// to x = 13: every such route, or only the first. Edits the output record
+// and the midpoint of the last segment in the record before it. Returns the
+// lines the check must give for them.
+std::string plant_ends_past_the_border(std::string& text, bool every_route) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  std::string named;
+  int64_t route = 0, input_line = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words_in(line);
+    std::vector<std::string> w;
+    for (std::string word; words_in >> word;) w.push_back(word);
+    if (!w.empty() && w[0] == "input") {
+      ++route;
+      input_line = int64_t(lines.size()) + 1;
+    }
+    if (w.size() == 8 && w[0] == "output" && w[1] == "12" && (every_route || named.empty())) {
+      std::istringstream prev_in(lines.back());
+      std::vector<std::string> prev;
+      for (std::string word; prev_in >> word;) prev.push_back(word);
+      const double from = 2 * std::stod(prev[prev.size() - 2]) - 12;
+      char mid[32];
+      std::snprintf(mid, sizeof mid, "%g", (from + 13) / 2);
+      prev[prev.size() - 2] = mid;
+      lines.back().clear();
+      for (const std::string& word : prev) lines.back() += (lines.back().empty() ? "" : " ") + word;
+      line = "output 13 " + w[2] + " 0.25 13 " + w[2] + " " + mid + " " + w[2];
+      named += "line " + std::to_string(input_line) + ": route " + std::to_string(route) +
+               " leaves the 13x13 grid at (13," + w[2] + ")\n";
+    }
+    lines.push_back(line);
+  }
+  text.clear();
+  for (const std::string& line : lines) text += line + "\n";
+  return named;
+}
+
+// A solution whose routes end past the border is refused, each such route
+// named and no other blamed.
+TEST_F(CliTest, RoutesEndingPastTheBorderAreNamed) {
+  ASSERT_EQ(run("-x 5 -y 5 -p r5.txt --no-window").status, 0);
+  for (bool every_route : {false, true}) {
+    std::string text = slurp(path("r5.txt"));
+    const std::string named = plant_ends_past_the_border(text, every_route);
+    write("planted.txt", text);
+    Result r = run("-i planted.txt --no-window");
+    EXPECT_EQ(r.status, 3) << every_route;
+    const auto n = std::count(named.begin(), named.end(), '\n');
+    EXPECT_EQ(n, every_route ? 7 : 1);
+    EXPECT_EQ(r.err, named + std::to_string(n) + (n == 1 ? " problem\n" : " problems\n") + kUnrouted);
+  }
+}
+
+// Every problem of a loaded solution is named, however many there are.
+TEST_F(CliTest, HundredsOfProblemsAreNamedInFull) {
+  // 1 x 934: single points but routes 400 and 401, which cross.
+  std::string text, named;
+  for (int j = 1; j <= 934; ++j) {
+    if (j == 400 || j == 401) {
+      text += "(1," + std::to_string(j) + "),(0," + std::to_string(801 - j) + ")\n";
+      continue;
+    }
+    text += "(1," + std::to_string(j) + ")\n";
+    named += "line " + std::to_string(j) + ": route " + std::to_string(j) +
+             " has a single point; a route needs two or more\n";
+  }
+  write("many.txt", text);
+  Result r = run("-x 1 -y 934 -i many.txt --no-window");
+  EXPECT_EQ(r.status, 3);
+  const std::string crossing = "line 400 and line 401: routes 400 and 401 cross between ";
+  ASSERT_EQ(r.err.substr(0, named.size()), named);
+  const std::string rest = r.err.substr(named.size());
+  EXPECT_EQ(rest.substr(0, crossing.size()), crossing) << rest;
+  EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 3) << rest;
+  EXPECT_NE(rest.find("\n933 problems\n" + std::string(kUnrouted)), std::string::npos) << rest;
 }
 
 TEST_F(CliTest, WorkedExampleWritesTheRouteFileAndThePicture) {

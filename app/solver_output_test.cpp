@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "flow/network_flow.h"
-#include "rule/rule_based.h"
+#include "app/backends.h"
 
 namespace {
 
@@ -19,24 +18,29 @@ std::string read_all(std::FILE* file) {
   return text;
 }
 
+std::shared_ptr<Route> make(const char* name) {
+  std::string banner;
+  return make_backend(name, banner);
+}
+
 // A size the interval table lacks makes the flow solvers print their
-// search's probe lines too.
+// search's probe lines too. The solvers as the driver makes them (the flow
+// solvers' search bounded by the rule solver's interval).
 TEST(SolverOutput, LinesGoWhereSetOutputSays) {
   const struct {
     const char* name;
-    std::shared_ptr<Route> (*make)();
-  } solvers[] = {{"rule", get_rule_based_algo}, {"flow", get_network_flow_algo}, {"decircle", get_decircle_algo}};
+  } solvers[] = {{"rule"}, {"flow"}, {"decircle"}};
   for (const auto& solver : solvers) {
     for (int n : {6, 650}) {
       const int m = n == 650 ? 3 : 5;
-      std::shared_ptr<Route> plain = solver.make();
+      std::shared_ptr<Route> plain = make(solver.name);
       plain->set_node(n, m);
       testing::internal::CaptureStdout();
       plain->compute(Route::StepCallback());
       const std::string expected = testing::internal::GetCapturedStdout();
       ASSERT_FALSE(expected.empty()) << solver.name;
 
-      std::shared_ptr<Route> redirected = solver.make();
+      std::shared_ptr<Route> redirected = make(solver.name);
       std::FILE* file = std::tmpfile();
       ASSERT_NE(file, nullptr);
       redirected->set_output(file);

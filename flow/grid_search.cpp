@@ -75,7 +75,7 @@ void RouteNetworkFlowImpl::compute_grid_size(int& gx, int& gy) {
     // gigabytes only to end in the same refusal.
     const int64_t upper = int64_t(std::max(node_x, node_y)) + 1;
     require_model_fits(*this, std::min(interval_floor(node_x, node_y), upper));
-    const int64_t k = search_interval(known_feasible_interval(node_x, node_y));
+    const int64_t k = search_interval(known_feasible_interval(node_x, node_y, interval_bound_));
     const int64_t px = grid_side(node_x, k), py = grid_side(node_y, k);
     if (px > INT_MAX || py > INT_MAX)
       check_flow_model_fits(px, py, int64_t(node_x) * node_y, 0);  // throws

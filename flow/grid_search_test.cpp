@@ -255,26 +255,20 @@ TEST(GridSearch, AKnownFeasibleIntervalEndsTheRange) {
   }
 }
 
-TEST(GridSearch, KnownFeasibleIntervalsLeaveTheResultUnchanged) {
-  // Thin arrays take interval 1; the rule backend's interval bounds the
-  // rest. Either way the search settles where the unbounded one does.
-  EXPECT_EQ(known_feasible_interval(1, 1001), 1);
-  EXPECT_EQ(known_feasible_interval(1002, 2), 1);
-  EXPECT_EQ(known_feasible_interval(0, 5), 0);
-  for (int nx = 1; nx <= 9; ++nx) {
-    for (int ny = nx; ny <= 11; ny += 2) {
-      const int64_t bound = known_feasible_interval(nx, ny);
-      ASSERT_GE(bound, 1) << nx << "x" << ny;
-      RouteNetworkFlowImpl plain(false), bounded(false);
-      plain.set_node(nx, ny);
-      bounded.set_node(nx, ny);
-      int want = 0, got = 0;
-      printed_by([&] { want = plain.search_interval(); });
-      printed_by([&] { got = bounded.search_interval(bound); });
-      EXPECT_EQ(got, want) << nx << "x" << ny << " bound " << bound;
-      EXPECT_LE(want, bound) << nx << "x" << ny;
-    }
-  }
+// Thin arrays take interval 1 whatever the bound says; the others take
+// the bound's interval, 0 without one.
+TEST(GridSearch, KnownFeasibleIntervalsComeFromTheBound) {
+  const IntervalBound seven = [](int, int) { return int64_t(7); };
+  struct Case {
+    int nx, ny;
+    bool bounded;
+    int64_t interval;
+  } const cases[] = {
+      {1, 1001, true, 1}, {1002, 2, false, 1}, {0, 5, true, 0}, {5, -1, true, 0}, {3, 3, true, 7}, {3, 3, false, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(known_feasible_interval(c.nx, c.ny, c.bounded ? seven : IntervalBound()), c.interval)
+        << c.nx << "x" << c.ny << (c.bounded ? " bounded" : "");
 }
 
 TEST(GridSearch, StandaloneSearchIgnoresTheTable) {

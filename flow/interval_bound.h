@@ -3,14 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+// An interval at which every pin of a node_x by node_y array reaches the
+// border on disjoint routes of its grid, from outside the flow solvers (the
+// driver gives a rule solve's); 0 when none is known.
+using IntervalBound = std::function<int64_t(int node_x, int node_y)>;
 
 // 1 for arrays one or two nodes thick (each node leaves straight through
 // its nearer side of the grid, as the interval table holds for such arrays
-// within its range). Otherwise the rule backend's interval for the array,
-// when its solve there routes every pin from its grid point to the border:
-// disjoint routes on the same grid, so the flow reaches every pin there
-// too. 0 when neither gives an interval (the rule backend refuses the
-// array, runs out of memory, or leaves a pin unrouted).
-//
-// Cost: one rule-based solve of the array (its progress lines discarded).
-int64_t known_feasible_interval(int node_x, int node_y);
+// within its range). Otherwise `bound`'s interval for the array, 0 without
+// one: disjoint routes on the same grid, so the flow reaches every pin
+// there too.
+int64_t known_feasible_interval(int node_x, int node_y, const IntervalBound& bound);

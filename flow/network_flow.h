@@ -36,9 +36,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "flow/grid_network.h"
+#include "flow/interval_bound.h"
 #include "model/geometry/route.h"
 
 class RouteNetworkFlowImpl : public Route {
@@ -101,8 +103,12 @@ class RouteNetworkFlowImpl : public Route {
   int grid_id(int x, int y) const { return 2 * _grid2id(x, y) + 1; }
   void grid_xy(int id, int& x, int& y) const { _id2grid((id - 1) >> 1, x, y); }
 
-  // Grid size: the interval table first, else search_interval().
+  // Grid size: the interval table first, else search_interval() below the
+  // interval that the bound gives (set_interval_bound), if any.
   void compute_grid_size(int& gx, int& gy) override;
+  // Where the search takes a known feasible interval from: the driver gives
+  // a rule solve's. Without one the search starts from the longer side.
+  void set_interval_bound(IntervalBound bound) { interval_bound_ = std::move(bound); }
   // Bisection over intervals 1 .. max(node_x, node_y) + 1 with a maximum
   // flow per probe, printing each probe. Returns the smallest interval at
   // which every node escapes (the upper end untested). An interval known to
@@ -259,6 +265,7 @@ class RouteNetworkFlowImpl : public Route {
 
  private:
   std::FILE* out_ = stdout;  // where the probe and solve lines go
+  IntervalBound interval_bound_;
 };
 
 // Runs the interval search for a node_x by node_y array, ignoring the

@@ -12,6 +12,8 @@
 #include "model/util/human_bytes.h"
 #include "model/progress/progress_line.h"
 
+// Solvers without an interval bound: their searches start from the longer
+// side (the driver gives them the rule solver's, app/backends.cpp).
 std::shared_ptr<Route> get_network_flow_algo() {
   return std::make_shared<RouteNetworkFlowImpl>(false);
 }

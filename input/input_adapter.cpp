@@ -66,7 +66,13 @@ void RouteInputAdapterImpl::read_routes(std::istream& in, CheckStatus& status) {
       read_path_list(in, loaded_, read);
     }
   } catch (const RouteTextError& e) {
-    refuse(std::string(" ") + e.what());
+    // Every unreadable record on a line of its own; several are counted.
+    std::string lines;
+    for (const std::string& problem : e.problems())
+      lines += (lines.empty() ? "" : "\n") + file_text() + " " + problem;
+    const size_t count = e.problems().size();
+    if (count > 1) lines += "\n" + std::to_string(count) + " problems";
+    throw RouteError(lines);
   }
   if (in.bad()) throw RouteError("cannot read " + file_text());
   paths = std::move(loaded_.paths);
@@ -206,6 +212,7 @@ void RouteInputAdapterImpl::size_array() {
     node_y = int(ey);
     grid_x = int(gx);
     grid_y = int(gy);
+    interval_ = interval;
     return;
   }
   // A derived count of 0 is drawn as it is (no pins, only the border dots).
@@ -224,6 +231,7 @@ void RouteInputAdapterImpl::size_array() {
            " nodes its grid needs");
   node_x = int(nx);
   node_y = int(ny);
+  interval_ = interval;
   if (paths.size() == 1) {
     grid_x = grid_y = 3;  // one node on a 3 x 3 grid, whatever its coordinates
   } else {
@@ -232,7 +240,34 @@ void RouteInputAdapterImpl::size_array() {
   }
 }
 
+namespace {
+
+// The array as the check measures it.
+class CheckedArray : public Route {
+ public:
+  void compute(StepCallback) override {}
+};
+
+}  // namespace
+
 void RouteInputAdapterImpl::check(CheckStatus& status) {
+  // The routes must keep to the array's own grid, interval x (pins + 1) + 1
+  // points a side, not to the one their end points span (which the picture
+  // takes): a route ending past the border is named, and the routes that
+  // end on it are not blamed.
+  CheckedArray array;
+  array.node_x = node_x;
+  array.node_y = node_y;
+  array.grid_x = int(interval_ * (int64_t(node_x) + 1) + 1);
+  array.grid_y = int(interval_ * (int64_t(node_y) + 1) + 1);
+  array.ball_map = ball_map;
+  // Every problem is named on standard error as it is found, in file order
+  // within each pass of the check, then counted in a closing line.
+  problems = ProblemReport([&status](const std::string& line) {
+    status.hide();
+    const std::string text = line + '\n';
+    std::cerr.write(text.data(), std::streamsize(text.size()));
+  });
   const CheckedRoutes routes{paths.size(),
                              [this](size_t k, std::vector<Vertex>& buffer) { return loaded_.points(paths, k, buffer); },
                              [this](size_t k) { return place_text(loaded_.places[k]); },
@@ -240,7 +275,7 @@ void RouteInputAdapterImpl::check(CheckStatus& status) {
                              [&status](const char* stage, int64_t done, int64_t total) {
                                status.update("checking", done, total, stage);
                              }};
-  unchecked = check_solution(*this, routes, available_memory_bytes(), problems, usable_threads());
+  unchecked = check_solution(array, routes, available_memory_bytes(), problems, usable_threads());
   status.hide();
   if (!unchecked.empty())
     std::cerr << unchecked << "; shared grid points and crossing steps were not checked" << std::endl;

@@ -26,9 +26,11 @@
 // A route file exactly as the program writes it is read in parts on every
 // usable core (route_file_parts.h); any other file line by line. A loaded
 // solution is then checked (see model/check/solution_check.h) on every usable
-// core: each problem goes to standard error as one line naming its line in
-// the file (the first ten, then a count) and is kept in `problems`; the
-// solution is still loaded for drawing. On a terminal, standard error
+// core against the array's own grid, interval x (pins + 1) + 1 points a
+// side: each problem goes to standard error as one line naming its line in
+// the file, as soon as it is found, and a closing line gives their number
+// (`problems` counts them); the solution is still loaded for drawing, on
+// the grid its end points span. On a terminal, standard error
 // shows the reading and the check's progress meanwhile (check_status.h).
 //
 // A route file of a ball map routed layer by layer (its routes under layer
@@ -75,6 +77,8 @@ class RouteInputAdapterImpl : public Route {
   [[noreturn]] void refuse(const std::string& what) const;
 
   int expected_x_ = 0, expected_y_ = 0;
+  // The node interval the routes' starts give (1 for a single route).
+  int64_t interval_ = 1;
   // The routes as read, with their places in the file; their paths are
   // moved to `paths` once read.
   LoadedRoutes loaded_;

@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "testing/test_routes.h"
+
 namespace {
 
 // Writes `text` to a fresh file and removes it when done.
@@ -168,7 +170,7 @@ TEST(InputAdapterTest, CommandLineCountsWhenTheEndPointsGuessShort) {
   for (const Case& c : cases) {
     TempFile f(c.text);
     RouteInputAdapterImpl r(f.name());
-    EXPECT_EQ(load(r, c.nx, c.ny), c.problems) << c.text;
+    EXPECT_EQ(load(r, c.nx, c.ny), with_problem_count(c.problems)) << c.text;
     EXPECT_EQ(r.node_x, c.node_x) << c.text;
     EXPECT_EQ(r.node_y, c.node_y) << c.text;
     EXPECT_EQ(r.grid_x, c.grid_x) << c.text;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "input/input_adapter.h"
+#include "testing/test_routes.h"
 
 namespace {
 
@@ -188,12 +189,62 @@ TEST_F(LoadedSolutionTest, EveryProblemIsFoundAndNamesItsLine) {
       continue;
     }
     EXPECT_EQ(refusal, "") << c.what;
-    EXPECT_EQ(err, c.problems) << c.what;
+    EXPECT_EQ(err, with_problem_count(c.problems)) << c.what;
     if (c.rewrites_same) {
       std::ostringstream written;
       route.print(written);
       EXPECT_EQ(written.str(), c.text) << c.what;
     }
+  }
+}
+
+// Every unreadable record is named in one run, each with its line, and
+// the file is refused before anything is checked or printed.
+TEST_F(LoadedSolutionTest, SeveralUnreadableRecordsAreAllNamed) {
+  const std::string head = kExampleRoutes.substr(0, kExampleRoutes.find("input 2 4"));
+  struct Several {
+    std::string text;
+    std::string refused;  // NAME for the file's name
+  } cases[] = {
+      // A word for a midpoint, a misspelt input record (its route skipped
+      // up to the next input record), a midpoint that disagrees, and a
+      // route cut short by the next input record.
+      {head.substr(0, head.size() - 2) + "x\n" + "input 2 4 0.25 2 4 1 4\noutput 0 4 0.25 0 4 1 4\n" +
+           "inptu 4 2 0.25 4 2 5 2\noutput 6 2 0.25 6 2 5 2\n" +
+           "input 4 4 0.25 4 4 4.5 4\nline 4.5 4 5 4 5 5\noutput 5 6 0.25 5 6 5 6\n" +
+           "input 2 2 0.25 2 2 2 1\n" + head.substr(11),
+       "route file \"NAME\" line 3: route 1: a midpoint field of the output record holds \"x\", not a number\n"
+       "route file \"NAME\" line 6: expected the input record of route 3 or an empty line, found \"inptu 4 2 0.25 "
+       "4 2 5 2\"\n"
+       "route file \"NAME\" line 10: route 4: the record does not agree with its points; expected \"output 5 6 "
+       "0.25 5 6 5 5\"\n"
+       "route file \"NAME\" line 12: expected the line or output record of route 5, found \"input 2 2 0.25 2 2 2 "
+       "1\"\n"
+       "4 problems"},
+      // A blank line after a route that disagrees is a route of its own.
+      {"width 0.15\ninput 1 1 0.25 1 1 1 0.6\noutput 1 0 0.25 1 0 1 0.5\n\ninput 1 2 0.25 1 2 1\n"
+       "output 0 2 0.25 0 2 0.5 2\n",
+       "route file \"NAME\" line 2: route 1: the record does not agree with its points; expected \"input 1 1 0.25 "
+       "1 1 1 0.5\"\n"
+       "route file \"NAME\" line 5: route 3: an input record has 7 numbers\n"
+       "2 problems"},
+  };
+  for (const Several& c : cases) {
+    std::ofstream(name_, std::ios::binary) << c.text;
+    RouteInputAdapterImpl route(name_.c_str());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::string refusal;
+    try {
+      route.compute(Route::StepCallback());
+    } catch (const RouteError& e) {
+      refusal = e.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::string expected = c.refused;
+    for (size_t at; (at = expected.find("NAME")) != std::string::npos;) expected.replace(at, 4, name_);
+    EXPECT_EQ(refusal, expected);
   }
 }
 

@@ -1,7 +1,9 @@
 // Helpers for tests that set a solution by hand.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,13 @@ class FixedRoute : public Route {
  public:
   void compute(StepCallback) override {}
 };
+
+// Problem lines as a loaded solution's check gives them: the lines, then
+// their number ("2 problems") when there are any.
+inline std::string with_problem_count(const std::string& lines) {
+  const auto n = std::count(lines.begin(), lines.end(), '\n');
+  return n == 0 ? lines : lines + std::to_string(n) + (n == 1 ? " problem\n" : " problems\n");
+}
 
 // A path made by appending the points in order (collinear runs merge).
 inline Path make_path(std::initializer_list<Vertex> points) {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -102,6 +103,12 @@ TEST(BallMapReader, MapsGiveTheirBallsAndRules) {
   EXPECT_EQ(map.kinds[2 * 2 + 1], BallKind::kSignal);   // C2
   EXPECT_EQ(map.kinds[0 * 2 + 1], BallKind::kNone);     // B1
   EXPECT_EQ(map.name(2, 1), "B3");
+  struct Named {
+    const char* name;
+    int id;
+  } named[] = {{"B3", 2 * 2 + 1}, {"b3", 5}, {"A1", 0}, {"A03", 4}, {"B4", -1}, {"C1", -1},
+               {"A0", -1},        {"3B", -1}, {"B", -1},  {"B3 ", -1}, {"", -1}};
+  for (const Named& n : named) EXPECT_EQ(map.node_of_name(n.name), n.id) << n.name;
   EXPECT_EQ(map.signal_balls(), 3);
   EXPECT_FALSE(map.full_array());
   EXPECT_TRUE(map_of("balls\npitch 1 mm\noo\noo\n").full_array());
@@ -184,6 +191,8 @@ TEST(PinTableReader, VendorDialectsGiveTheSameKindOfMap) {
       // A left-out letter: the plain alphabet, so AA is the 27th row.
       {"PIN_NAME,location\nsig,I1\nsig2,A1\n", "o|.|.|.|.|.|.|.|o|", true, "I1", "sig"},
       {"Pin Number,Name,Extra\na1,x,1\nA3,dnu\n", "o.g|", false, "A3", "dnu"},
+      // A tab first: the first field is empty, not the second.
+      {"Net\tBall\n\tA2\nx\tA1\n", "oo|", false, "A2", ""},
   };
   for (const Case& c : cases) {
     const BallMap map = table_of(c.text);
@@ -198,6 +207,7 @@ TEST(PinTableReader, VendorDialectsGiveTheSameKindOfMap) {
         if (map.name(i, j) == c.ball) {
           found = true;
           EXPECT_EQ(map.signal_names[size_t(i) * size_t(map.node_y) + size_t(j)], c.signal) << c.text;
+          EXPECT_EQ(map.node_of_name(c.ball), i * map.node_y + j) << c.ball;
         }
     EXPECT_TRUE(found) << c.ball;
     // A table's map reads back from its copy with the same balls.
@@ -308,4 +318,24 @@ TEST(BallFile, FilesAreReadByTheirKind) {
   EXPECT_NE(error_of([&] { read_ball_file(name); }).find("is neither a ball map"), std::string::npos);
   std::remove(name);
   EXPECT_EQ(error_of([&] { read_ball_file(name); }), "cannot open ball map file \"" + std::string(name) + "\"");
+}
+
+TEST(BallFile, BenchmarkMapsHoldTheirCounts) {
+  const std::string maps = std::string(ESCAPE_SOURCE_DIR) + "/bench/maps/";
+  const BallMap bga = read_ball_file(maps + "bga54.txt");
+  EXPECT_EQ(bga.node_x, 54);
+  EXPECT_EQ(bga.node_y, 54);
+  EXPECT_EQ(bga.signal_balls(), 1784);
+  EXPECT_EQ(std::count(bga.kinds.begin(), bga.kinds.end(), BallKind::kNoRoute), 1008);
+  EXPECT_EQ(bga.at(2, 1), BallKind::kNone);
+  EXPECT_EQ(bga.at(3, 1), BallKind::kSignal);
+  EXPECT_EQ(bga.at(2, 2), BallKind::kSignal);
+  EXPECT_EQ(bga.at(4, 4), BallKind::kNoRoute);
+  EXPECT_EQ(bga.at(31, 22), BallKind::kNone);
+  const BallMap memory = read_ball_file(maps + "memory_x16.txt");
+  const BallMap table = read_ball_file(maps + "memory_x16.csv");
+  EXPECT_EQ(table.kinds, memory.kinds);
+  EXPECT_EQ(memory.name(8, 15), "T9");
+  EXPECT_EQ(memory.rule_tracks, 1);  // (0.8 - 0.4 - 0.1) / (0.1 + 0.1)
+  EXPECT_EQ(read_ball_file(maps + "fpga34.txt").rule_tracks, 2);  // (1.0 - 0.45 - 0.1) / 0.2
 }

@@ -17,6 +17,15 @@ bool BallMap::full_array() const {
 
 std::string BallMap::name(int i, int j) const { return row_letters(j, plain_letters) + std::to_string(i + 1); }
 
+int BallMap::node_of_name(const std::string& text) const {
+  std::string letters;
+  int64_t column = 0;
+  if (!split_ball_name(text, letters, column)) return -1;
+  const int row = row_of_letters(letters, plain_letters);
+  if (row < 0 || row >= node_y || column > node_x) return -1;
+  return int((column - 1) * node_y + row);
+}
+
 std::vector<std::string> BallMap::text_lines() const {
   std::vector<std::string> lines{"balls"};
   lines.insert(lines.end(), header_lines.begin(), header_lines.end());

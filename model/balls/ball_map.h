@@ -56,6 +56,10 @@ struct BallMap {
   bool full_array() const;
   // "C7", "AA12": the name of the ball at column i, row j.
   std::string name(int i, int j) const;
+  // The node id of the position a name gives ("C7", "aa12", in this map's
+  // lettering), or -1 when the name does not parse or lies outside the
+  // array. Whether a ball stands there is kinds' to say.
+  int node_of_name(const std::string& name) const;
   // The map in the program's own format, as the route file repeats it after
   // the routes: the `balls` line, the header lines, then one line per row,
   // top row first (`o`, `g`, `.`).

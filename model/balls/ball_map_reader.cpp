@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <sstream>
 #include <utility>
 
 #include "model/balls/board_length.h"
@@ -30,16 +29,23 @@ std::string shown(const std::string& text) {
   return out + (text.size() > 40 ? "...\"" : "\"");
 }
 
+// What the stream takes for white space between words.
+const char kBlanks[] = " \t\v\f\r";
+
 std::string trimmed(const std::string& s) {
-  const size_t begin = s.find_first_not_of(" \t");
+  const size_t begin = s.find_first_not_of(kBlanks);
   if (begin == std::string::npos) return std::string();
-  return s.substr(begin, s.find_last_not_of(" \t") + 1 - begin);
+  return s.substr(begin, s.find_last_not_of(kBlanks) + 1 - begin);
 }
 
+// The words of a line that trimmed() left non-empty: at least one.
 std::vector<std::string> words_of(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
+  for (size_t at = line.find_first_not_of(kBlanks); at != std::string::npos; at = line.find_first_not_of(kBlanks, at)) {
+    const size_t end = std::min(line.find_first_of(kBlanks, at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
   return words;
 }
 

@@ -48,3 +48,19 @@ bool uses_left_out_letter(const std::string& letters) {
   }
   return false;
 }
+
+bool split_ball_name(const std::string& name, std::string& letters, int64_t& column) {
+  size_t n = 0;
+  while (n < name.size() && std::isalpha(static_cast<unsigned char>(name[n]))) ++n;
+  const size_t digits = name.size() - n;
+  if (n < 1 || n > 5 || digits < 1 || digits > 9) return false;
+  int64_t value = 0;
+  for (size_t k = n; k < name.size(); ++k) {
+    if (name[k] < '0' || name[k] > '9') return false;
+    value = value * 10 + (name[k] - '0');
+  }
+  if (value < 1) return false;
+  letters = name.substr(0, n);
+  column = value;
+  return true;
+}

@@ -4,6 +4,7 @@
 // read with the plain alphabet A..Z, base 26.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The letters of row `row` (0 = A).
@@ -13,3 +14,7 @@ std::string row_letters(int row, bool plain_letters);
 int row_of_letters(const std::string& letters, bool plain_letters);
 // Whether `letters` hold a letter the usual lettering leaves out.
 bool uses_left_out_letter(const std::string& letters);
+// Splits a ball name ("AA12", "c7") into its row letters and its column
+// number (from 1): false when it is not one to five letters followed by a
+// column number of one to nine digits, at least 1.
+bool split_ball_name(const std::string& name, std::string& letters, int64_t& column);

@@ -20,10 +20,13 @@ const char* const kNameHeadings[] = {"pinname", "name", "signal", "net", "signal
 const char kBallList[] = "Pin, Ball, Pin Number, Ball Number or Location";
 const char kNameList[] = "Pin Name, Name, Signal or Net";
 
+// What the stream takes for white space between words.
+const char kBlanks[] = " \t\v\f\r";
+
 std::string trimmed(const std::string& s) {
-  const size_t begin = s.find_first_not_of(" \t");
+  const size_t begin = s.find_first_not_of(kBlanks);
   if (begin == std::string::npos) return std::string();
-  return s.substr(begin, s.find_last_not_of(" \t") + 1 - begin);
+  return s.substr(begin, s.find_last_not_of(kBlanks) + 1 - begin);
 }
 
 // "Pin Name", "PIN_NAME" and "pin-name" are one heading.
@@ -155,18 +158,9 @@ void PinTableReader::take_ball(const std::string& line, int64_t at) {
   if (size_t(ball_column_) >= fields_.size() || fields_[size_t(ball_column_)].empty())
     refuse(at, "no ball name in the column \"" + ball_heading_ + "\"");
   const std::string& text = fields_[size_t(ball_column_)];
-  size_t letters = 0;
-  while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[letters]))) ++letters;
-  const size_t digits = text.size() - letters;
-  const bool parses = letters >= 1 && letters <= 5 && digits >= 1 && digits <= 9 &&
-                      std::all_of(text.begin() + long(letters), text.end(),
-                                  [](char c) { return c >= '0' && c <= '9'; });
-  const int64_t column = parses ? std::stoll(text.substr(letters)) : 0;
-  if (column < 1)
-    refuse(at, "ball name \"" + text.substr(0, 40) + "\" is not row letters and a column number (A1, AA12)");
   TableBall ball;
-  ball.letters = text.substr(0, letters);
-  ball.column = column;
+  if (!split_ball_name(text, ball.letters, ball.column))
+    refuse(at, "ball name \"" + text.substr(0, 40) + "\" is not row letters and a column number (A1, AA12)");
   ball.name = size_t(name_column_) < fields_.size() ? fields_[size_t(name_column_)] : std::string();
   ball.line = at;
   balls_.push_back(std::move(ball));
@@ -179,13 +173,14 @@ BallMap PinTableReader::read(std::istream& in) {
     ++at;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (at == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    // The line itself is split: a tab may lead to an empty first field.
     const std::string text = trimmed(line);
     if (text.empty() || text[0] == '#') continue;
     if (header_line_ == 0) {
-      take_header(text, at);
+      take_header(line, at);
       continue;
     }
-    take_ball(text, at);
+    take_ball(line, at);
   }
   if (in.bad()) throw RouteError("cannot read " + label_);
   if (header_line_ == 0)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,14 +86,27 @@ Shape check_route_shape(const PinGrid& g, const CheckedRoutes& routes, size_t k,
 // that are not walkable, and their diagonal unit steps.
 int64_t check_shapes(const PinGrid& g, const CheckedRoutes& routes, size_t checked, int threads,
                      std::vector<bool>& walkable, std::vector<bool>& bad_steps, ProblemReport& report) {
-  // Parts of routes, each with its own report, merged in order: the lines
-  // come as one thread would give them.
+  // Parts of routes, each with its own report. The calling thread merges
+  // them in order as soon as they and all before them are done: the lines
+  // come as one thread would give them, and a report with a sink shows
+  // them while the pass goes on.
   const size_t kPart = 4096;
   const size_t parts = (checked + kPart - 1) / kPart;
-  std::vector<ProblemReport> part_reports(parts);
+  std::vector<ProblemReport> part_reports(parts, report.part());
   std::vector<int64_t> part_diagonals(parts);
+  std::unique_ptr<std::atomic<bool>[]> part_done(new std::atomic<bool>[parts]);
+  for (size_t p = 0; p < parts; ++p) part_done[p].store(false, std::memory_order_relaxed);
   std::vector<char> compared(checked);
   std::atomic<size_t> next{0}, done{0};
+  size_t merged = 0;
+  int64_t diagonal_steps = 0;
+  auto merge_done_parts = [&] {
+    for (; merged < parts && part_done[merged].load(std::memory_order_acquire); ++merged) {
+      report.merge(part_reports[merged]);
+      part_reports[merged] = ProblemReport();
+      diagonal_steps += part_diagonals[merged];
+    }
+  };
   if (routes.progress) routes.progress("routes", 0, int64_t(checked));
   ThreadTeam team;
   team.run(threads, [&](int t) {
@@ -104,16 +118,15 @@ int64_t check_shapes(const PinGrid& g, const CheckedRoutes& routes, size_t check
         compared[k] = check_route_shape(g, routes, k, r, part_reports[p], diagonals);
       }
       part_diagonals[p] = diagonals;
+      part_done[p].store(true, std::memory_order_release);
       const size_t finished = done.fetch_add(1) + 1;
-      if (t == 0 && routes.progress)
+      if (t != 0) continue;
+      merge_done_parts();
+      if (routes.progress)
         routes.progress("routes", int64_t(std::min(checked, finished * kPart)), int64_t(checked));
     }
   });
-  int64_t diagonal_steps = 0;
-  for (size_t p = 0; p < parts; ++p) {
-    report.merge(part_reports[p]);
-    diagonal_steps += part_diagonals[p];
-  }
+  merge_done_parts();
   for (size_t k = 0; k < checked; ++k) {
     walkable[k] = compared[k] != kNotCompared;
     bad_steps[k] = compared[k] == kBadSteps;

@@ -61,7 +61,10 @@ using SharedPointFinder =
 // Route k belongs to node id k of the array that `geometry` describes
 // (node counts, grid size and node positions; its own paths are not read).
 // Problems go to `report`, one line each, naming routes counted from 1 as
-// in the file, in route order within each kind of check. Returns why the
+// in the file, in route order within each pass: the routes' own problems,
+// then their shared points, then crossing steps. A report with a sink gets
+// each line on the calling thread as soon as it and all before it are
+// found, the routes' own problems while that pass runs. Returns why the
 // routes were not checked against each other (not even in passes do they
 // fit in `memory_budget` bytes; a budget of 0 asks for the routes one by
 // one only), or an empty string when they were; routes are checked one by

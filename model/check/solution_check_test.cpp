@@ -203,6 +203,49 @@ TEST(SolutionCheck, TenLinesThenACount) {
   EXPECT_NE(text.find("\nand 3 more problems\n"), std::string::npos);
 }
 
+// A report with a sink gets every line, in route order, however many
+// threads share the routes; the routes' own lines while their pass runs.
+TEST(SolutionCheck, EveryLineGoesToTheSinkInRouteOrder) {
+  // A 1 x 9000 array at interval 1 (three parts of routes): every route a
+  // single point but the last two, which cross.
+  const int n = 9000;
+  std::vector<Points> routes;
+  for (int j = 1; j <= n - 2; ++j) routes.push_back({{1, j}});
+  routes.push_back({{1, n - 1}, {0, n}});
+  routes.push_back({{1, n}, {0, n - 1}});
+  FixedRoute geometry;
+  geometry.node_x = 1;
+  geometry.node_y = n;
+  geometry.grid_x = 3;
+  geometry.grid_y = n + 2;
+  for (int threads : {1, 4}) {
+    std::vector<std::string> lines;
+    size_t lines_at_first_part = 0;
+    ProblemReport report([&lines](const std::string& line) { lines.push_back(line); });
+    CheckedRoutes checked{routes.size(),
+                          [&routes](size_t k, std::vector<Vertex>&) { return RoutePoints(routes[k].data(), routes[k].size()); },
+                          nullptr};
+    checked.progress = [&](const char* counted, int64_t done, int64_t) {
+      if (std::string(counted) == "routes" && done == 4096) lines_at_first_part = lines.size();
+    };
+    EXPECT_EQ(check_solution(geometry, checked, INT64_MAX, report, threads), "");
+    ASSERT_EQ(lines.size(), size_t(n - 1)) << threads << " threads";
+    for (int k = 0; k < n - 2; ++k)
+      ASSERT_EQ(lines[size_t(k)], "route " + std::to_string(k + 1) + " has a single point; a route needs two or more")
+          << threads << " threads";
+    EXPECT_EQ(lines.back().find("routes 8999 and 9000 cross"), 0u) << lines.back();
+    // One thread does the parts in order: the first part's lines are out
+    // before its progress is told.
+    if (threads == 1) {
+      EXPECT_EQ(lines_at_first_part, 4096u);
+    }
+    std::ostringstream closing;
+    report.print(closing);
+    EXPECT_EQ(closing.str(), "8999 problems\n");
+    EXPECT_EQ(report.count(), n - 1);
+  }
+}
+
 TEST(SolutionCheck, PointByPointMethodsRefuseWhatSegmentsCheck) {
   std::vector<Points> overlapping = {kSound[0], {{2, 4}, {2, 3}, {2, 1}, {0, 1}}, kSound[2], {{4, 4}, {4, 3}}};
   const std::string shape = "route 4 ends at (4,3), inside the grid, not on its border\n";

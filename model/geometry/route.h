@@ -15,8 +15,9 @@
 #include "model/geometry/step_changes.h"
 
 // A failure the user caused that stops a run (an unreadable input file, an
-// array too large to fit in memory). The driver prints what() as one line on
-// standard error and exits with a non-zero status.
+// array too large to fit in memory). The driver prints what() on
+// standard error (one line, or one per problem when a file has several)
+// and exits with a non-zero status.
 class RouteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -209,6 +209,50 @@ bool agrees(const std::vector<std::string>& read, const std::vector<std::string>
   return true;
 }
 
+// Reads route k, whose input record is the current line, into `path` and
+// compares its records with those `writer` makes of its points. Returns
+// the first record that does not agree, as a problem, or an empty string;
+// throws RouteTextError for records that cannot be read.
+std::string read_route(Lines& lines, size_t k, Path& path, RouteFileWriter& writer, std::string& written,
+                       std::vector<std::string>& written_words) {
+  const std::vector<Record> records = read_records(lines, k, path);
+  written.clear();
+  writer.records(path);
+  writer.flush();
+  // Name the first record that differs.
+  size_t w = 0;
+  for (size_t r = 0; r < records.size(); ++r) {
+    const size_t w_end = std::min(written.find('\n', w), written.size());
+    const std::string expected = written.substr(w, w_end - w);
+    split(expected, written_words);
+    const bool last = r + 1 == records.size();
+    if (!agrees(records[r].words, written_words, path, r == 0, last) || (last && w_end != written.size())) {
+      const std::string unreadable = not_a_number(records[r].words, k);
+      return "line " + std::to_string(records[r].line) + ": " +
+             (!unreadable.empty() ? unreadable
+                                  : route_text(k) + ": the record does not agree with its points; expected " +
+                                        quoted(expected));
+    }
+    w = w_end + 1;
+  }
+  return std::string();
+}
+
+// After a damaged route that began on line `route_start`: moves to the
+// input record that begins the next route (the current line, when the
+// damaged route stopped at it) and returns true, or false at the end.
+bool skip_to_input_record(Lines& lines, std::vector<std::string>& words, int64_t route_start) {
+  if (lines.number != route_start) {
+    split(lines.text, words);
+    if (!words.empty() && words[0] == "input") return true;
+  }
+  while (lines.next()) {
+    split(lines.text, words);
+    if (!words.empty() && words[0] == "input") return true;
+  }
+  return false;
+}
+
 // Tells `progress` where the stream stands every few thousand lines.
 void tell(std::istream& in, int64_t line, const std::function<void(int64_t)>& progress) {
   if (progress && line % 4096 == 0) progress(int64_t(in.tellg()));
@@ -283,33 +327,29 @@ void read_route_file(std::istream& in, LoadedRoutes& routes, const std::function
     return true;
   }, 4096);
   std::vector<std::string> written_words;
-  while (lines.next()) {
+  std::vector<std::string> problems;
+  // Whether lines.text is the input record of the next route, read while
+  // a damaged route was skipped.
+  bool next_route_read = false;
+  while (next_route_read || lines.next()) {
+    next_route_read = false;
     tell(in, lines.number, progress);
     const size_t k = routes.paths.size();
+    const int64_t start = lines.number;
     routes.places.push_back(RoutePlace{lines.number, 1, 1});
     routes.paths.emplace_back();
     split(lines.text, words);
     routes.blank.push_back(words.empty());
     if (words.empty()) continue;
-    const Path& path = routes.paths.back();
-    const std::vector<Record> records = read_records(lines, k, routes.paths.back());
-    written.clear();
-    writer.records(path);
-    writer.flush();
-    // Name the first record that differs.
-    size_t w = 0;
-    for (size_t r = 0; r < records.size(); ++r) {
-      const size_t w_end = std::min(written.find('\n', w), written.size());
-      const std::string expected = written.substr(w, w_end - w);
-      split(expected, written_words);
-      const bool last = r + 1 == records.size();
-      if (!agrees(records[r].words, written_words, path, r == 0, last) || (last && w_end != written.size())) {
-        lines.number = records[r].line;
-        const std::string unreadable = not_a_number(records[r].words, k);
-        if (!unreadable.empty()) lines.damaged(unreadable);
-        lines.damaged(route_text(k) + ": the record does not agree with its points; expected " + quoted(expected));
-      }
-      w = w_end + 1;
+    try {
+      const std::string disagrees = read_route(lines, k, routes.paths.back(), writer, written, written_words);
+      if (!disagrees.empty()) problems.push_back(disagrees);
+    } catch (const RouteTextError& e) {
+      // Named, then skipped up to the next input record, where reading
+      // goes on: every damaged route of the file is named in one run.
+      problems.push_back(e.what());
+      next_route_read = skip_to_input_record(lines, words, start);
     }
   }
+  if (!problems.empty()) throw RouteTextError(std::move(problems));
 }

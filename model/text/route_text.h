@@ -28,11 +28,18 @@ struct RoutePlace {
 // "line 6", or "line 6, 2nd route on the line" where the line holds several.
 std::string place_text(const RoutePlace& place);
 
-// A file that cannot be read as routes; what() names the line and says
-// what is wrong there ("line 6: route 7 is not a list of (x,y) groups").
+// A file that cannot be read as routes; each problem names its line and
+// says what is wrong there ("line 6: route 7 is not a list of (x,y)
+// groups"), in file order; what() is the first.
 class RouteTextError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit RouteTextError(const std::string& problem) : RouteTextError(std::vector<std::string>{problem}) {}
+  explicit RouteTextError(std::vector<std::string> problems)
+      : std::runtime_error(problems.front()), problems_(std::move(problems)) {}
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  std::vector<std::string> problems_;
 };
 
 struct LoadedRoutes {
@@ -66,12 +73,16 @@ bool looks_like_route_file(std::istream& in);
 // Appends the routes of a path list. Throws RouteTextError for a token that
 // is not a list of groups, or whose groups read only loosely ("(5.5,6)",
 // "(2,zz)", "(2,0,7)"): the outputs would hold other points than the file.
+// Any text is a token, so a file that is no path list would give a problem
+// for every word of it: the first is named alone.
 // `progress(bytes read)`, when given, is called now and then.
 void read_path_list(std::istream& in, LoadedRoutes& routes, const std::function<void(int64_t)>& progress = nullptr);
 
 // Appends the routes of a route file: every route is the point of its
 // input record, the corners of its line record and the point of its output
 // record; an empty line is a route without points (what the writer makes of
-// one with fewer than two). Throws RouteTextError for the first line that
-// is not what the writer would have written there.
+// one with fewer than two). Throws RouteTextError, once the whole file is
+// read, naming every route whose records are not what the writer would
+// have written (its first such line; reading goes on at the next input
+// record), or a missing header alone.
 void read_route_file(std::istream& in, LoadedRoutes& routes, const std::function<void(int64_t)>& progress = nullptr);
