@@ -50,7 +50,7 @@ void require_model_fits(RouteNetworkFlowImpl& route, int64_t k) {
 int64_t map_interval(RouteNetworkFlowImpl& route, const BallMap& map) {
   if (map.interval > 0) return map.interval;
   int64_t upper = route_table_interval(route.node_x, route.node_y);
-  if (upper == 0) upper = known_feasible_interval(route.node_x, route.node_y);
+  if (upper == 0) upper = known_feasible_interval(route.node_x, route.node_y, route.interval_bound());
   return route.search_interval(upper);
 }
 

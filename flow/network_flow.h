@@ -109,6 +109,7 @@ class RouteNetworkFlowImpl : public Route {
   // Where the search takes a known feasible interval from: the driver gives
   // a rule solve's. Without one the search starts from the longer side.
   void set_interval_bound(IntervalBound bound) { interval_bound_ = std::move(bound); }
+  const IntervalBound& interval_bound() const { return interval_bound_; }
   // Bisection over intervals 1 .. max(node_x, node_y) + 1 with a maximum
   // flow per probe, printing each probe. Returns the smallest interval at
   // which every node escapes (the upper end untested). An interval known to

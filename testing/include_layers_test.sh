@@ -1,7 +1,8 @@
 #!/bin/bash
 # The folders' layers: no folder includes one above it (app/ on top; then
-# window/, layout/ and output/; then view/, flow/, rule/, input/ and
-# layers/; model/ at the bottom), folders of one layer do not include each other (flow/ and
+# window/, layout/, output/ and layers/, which routes layer by layer with a
+# solver below it; then view/, flow/, rule/ and input/; model/ at the
+# bottom), folders of one layer do not include each other (flow/ and
 # rule/ meet only through the solver interface in model/), and no product
 # code includes testing/. Tests may include testing/, and fuzz targets a
 # folder of their own layer.
@@ -16,8 +17,8 @@ cd "$1" || exit 1
 layer() {
   case $1 in
     app) echo 4 ;;
-    window | layout | output) echo 3 ;;
-    view | flow | rule | input | layers) echo 2 ;;
+    window | layout | output | layers) echo 3 ;;
+    view | flow | rule | input) echo 2 ;;
     model) echo 1 ;;
     *) echo 0 ;;
   esac
