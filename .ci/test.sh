@@ -3,8 +3,9 @@
 # runs every test: the full suite in the release build, the suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer (clang, asserts on;
 # without the slow cross-checks labelled long), the rule solver's short
-# tests under ThreadSanitizer (clang), then a minute of fuzzing of the path
-# list reader and one of the ball map and pin table readers.
+# tests under ThreadSanitizer (clang), the program itself under
+# ThreadSanitizer (g++), then a minute of fuzzing of the path list reader
+# and one of the ball map and pin table readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/install-test-deps.sh
@@ -30,5 +31,13 @@ TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -
 # passes and threads that fail, helper threads whose failures reach the
 # thread that joins them, and a route file read in parts side by side.
 TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*:SegmentOverlap*:SolutionCheck*:ThreadTeam*:SinkThread*:HelperThread*:StartTask*:RouteFileParts*:LoadedLength*'
+
+# The program itself under ThreadSanitizer (g++): its outputs written side
+# by side, the status line drawn from several threads, probes ahead on four
+# threads; and the status line's unit tests in the clang build above.
+CXX=g++ cmake -S . -B build-gtsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_TSAN=ON -DESCAPE_WERROR=ON
+cmake --build build-gtsan -j2 --target main pretend_cpus
+bash .ci/tsan-program.sh build-gtsan
+TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='ProgressLine*'
 
 bash .ci/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"

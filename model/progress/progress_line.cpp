@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <vector>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -21,102 +23,142 @@ bool same_terminal(int a, int b) {
          sa.st_rdev == sb.st_rdev;
 }
 
-// Where and how the line is drawn; decided once, on first use.
-struct Terminal {
-  std::FILE* out = nullptr;  // nullptr: nothing is shown
+}  // namespace
+
+// The run's status line: where and how it is drawn (decided once, on first
+// use) and its live levels.
+struct StatusLine {
+  std::mutex mutex;
+  // Read without the lock by due(); changed only by use_terminal().
+  std::atomic<std::FILE*> out{nullptr};  // nullptr: nothing is shown
+  std::atomic<double (*)()> clock{steady_seconds};
+  std::atomic<double> last_draw{0.0};
+  // Under the lock.
   int columns = 80;
-  double (*clock)() = steady_seconds;
   bool restore = false;  // standard output shares the terminal
-  double last_draw = 0.0;
-  bool drawn = false;  // the line holds a status now
+  bool drawn = false;    // the line holds a status now
+  ProgressLine* outermost = nullptr;
   ProgressLine* innermost = nullptr;
 
-  static Terminal& get() {
-    static Terminal t = from_environment();
-    return t;
+  static StatusLine& get() {
+    static StatusLine* line = [] {
+      auto* l = new StatusLine;  // never destroyed: levels may end during exit
+      l->use_environment();
+      return l;
+    }();
+    return *line;
   }
-  static Terminal from_environment() {
-    Terminal t;
-    if (!isatty(STDERR_FILENO)) return t;
-    t.out = stderr;
+  void use_environment() {
+    columns = 80;
+    restore = false;
+    clock.store(steady_seconds);
+    out.store(nullptr);
+    if (!isatty(STDERR_FILENO)) return;
     struct winsize size;
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) t.columns = size.ws_col;
-    t.restore = same_terminal(STDOUT_FILENO, STDERR_FILENO);
-    return t;
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) columns = size.ws_col;
+    restore = same_terminal(STDOUT_FILENO, STDERR_FILENO);
+    out.store(stderr);
+  }
+  double now() const { return clock.load(std::memory_order_relaxed)(); }
+
+  // Needs the lock.
+  void add(ProgressLine* level) {
+    level->outer_ = innermost;
+    (innermost != nullptr ? innermost->inner_ : outermost) = level;
+    innermost = level;
+  }
+  void remove(ProgressLine* level) {
+    (level->outer_ != nullptr ? level->outer_->inner_ : outermost) = level->inner_;
+    (level->inner_ != nullptr ? level->inner_->outer_ : innermost) = level->outer_;
   }
   // Erases the status and writes back what standard output had shown.
   void clear(const std::string& stdout_line) {
-    if (!drawn) return;
-    std::fputs("\r\x1b[K", out);
-    if (restore) std::fputs(stdout_line.c_str(), out);
-    std::fflush(out);
+    std::FILE* to = out.load();
+    if (to == nullptr || !drawn) return;
+    std::fputs("\r\x1b[K", to);
+    if (restore) std::fputs(stdout_line.c_str(), to);
+    std::fflush(to);
     drawn = false;
+  }
+  void draw() {
+    std::FILE* to = out.load();
+    if (to == nullptr) return;
+    std::string line;
+    for (const ProgressLine* p = outermost; p != nullptr; p = p->inner_) {
+      if (p->text_.empty()) continue;
+      if (!line.empty()) line += " | ";
+      line += p->text_;
+    }
+    // A line longer than the terminal would wrap, and the carriage return
+    // would then rewrite only its last row.
+    if (int(line.size()) > columns - 1) line.resize(size_t(columns - 1));
+    // What standard output still holds must reach the terminal before the
+    // status covers it, or it would appear after the restored text.
+    std::fflush(stdout);
+    std::fputs("\r", to);
+    std::fputs(line.c_str(), to);
+    std::fputs("\x1b[K", to);
+    std::fflush(to);
+    drawn = true;
+    last_draw.store(now(), std::memory_order_relaxed);
   }
 };
 
-}  // namespace
-
 ProgressLine::ProgressLine(std::string stdout_line) : stdout_line_(std::move(stdout_line)) {
-  Terminal& t = Terminal::get();
-  outer_ = t.innermost;
-  if (stdout_line_.empty() && outer_ != nullptr) stdout_line_ = outer_->stdout_line_;
-  start_ = t.clock();
+  StatusLine& t = StatusLine::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (stdout_line_.empty() && t.innermost != nullptr) stdout_line_ = t.innermost->stdout_line_;
+  start_ = t.now();
   // The first drawing waits a tenth of a second after the outermost work
   // began: short work shows nothing.
-  if (outer_ == nullptr) t.last_draw = start_;
-  t.innermost = this;
+  if (t.outermost == nullptr) t.last_draw.store(start_, std::memory_order_relaxed);
+  t.add(this);
 }
 
 ProgressLine::~ProgressLine() {
-  Terminal& t = Terminal::get();
-  t.innermost = outer_;
-  if (t.out != nullptr) t.clear(stdout_line_);
+  StatusLine& t = StatusLine::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.remove(this);
+  t.clear(stdout_line_);
 }
 
 bool ProgressLine::due() const {
-  const Terminal& t = Terminal::get();
-  return t.out != nullptr && t.clock() - t.last_draw >= kRedrawSeconds;
+  const StatusLine& t = StatusLine::get();
+  return t.out.load(std::memory_order_relaxed) != nullptr &&
+         t.now() - t.last_draw.load(std::memory_order_relaxed) >= kRedrawSeconds;
+}
+
+void ProgressLine::set(const std::string& text) {
+  StatusLine& t = StatusLine::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  text_ = text;
+}
+
+void ProgressLine::set_stdout_line(const std::string& text) {
+  StatusLine& t = StatusLine::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  stdout_line_ = text;
 }
 
 void ProgressLine::show(const std::string& text) {
+  StatusLine& t = StatusLine::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
   text_ = text;
-  if (Terminal::get().out != nullptr) draw();
+  t.draw();
 }
 
 bool ProgressLine::hide() {
-  Terminal& t = Terminal::get();
-  if (t.out == nullptr || !t.drawn) return false;
-  std::fputs("\r\x1b[K", t.out);
-  std::fflush(t.out);
+  StatusLine& t = StatusLine::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  std::FILE* to = t.out.load();
+  if (to == nullptr || !t.drawn) return false;
+  std::fputs("\r\x1b[K", to);
+  std::fflush(to);
   t.drawn = false;
   return true;
 }
 
-double ProgressLine::elapsed() const { return Terminal::get().clock() - start_; }
-
-void ProgressLine::draw() {
-  Terminal& t = Terminal::get();
-  std::vector<const ProgressLine*> levels;
-  for (const ProgressLine* p = t.innermost; p != nullptr; p = p->outer_)
-    if (!p->text_.empty()) levels.push_back(p);
-  std::string line;
-  for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
-    if (!line.empty()) line += " | ";
-    line += (*it)->text_;
-  }
-  // A line longer than the terminal would wrap, and the carriage return
-  // would then rewrite only its last row.
-  if (int(line.size()) > t.columns - 1) line.resize(size_t(t.columns - 1));
-  // What standard output still holds must reach the terminal before the
-  // status covers it, or it would appear after the restored text.
-  std::fflush(stdout);
-  std::fputs("\r", t.out);
-  std::fputs(line.c_str(), t.out);
-  std::fputs("\x1b[K", t.out);
-  std::fflush(t.out);
-  t.drawn = true;
-  t.last_draw = t.clock();
-}
+double ProgressLine::elapsed() const { return StatusLine::get().now() - start_; }
 
 std::string ProgressLine::duration(double seconds) {
   const int64_t s = seconds < 0 ? 0 : int64_t(seconds + 0.5);
@@ -131,12 +173,14 @@ std::string ProgressLine::duration(double seconds) {
 }
 
 void ProgressLine::use_terminal(std::FILE* terminal, int columns, double (*clock)(), bool restore) {
-  Terminal& t = Terminal::get();
-  t = Terminal::from_environment();
+  StatusLine& t = StatusLine::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.use_environment();
   if (terminal != nullptr) {
-    t.out = terminal;
+    t.out.store(terminal);
     t.columns = columns;
     t.restore = restore;
   }
-  if (clock != nullptr) t.clock = clock;
+  if (clock != nullptr) t.clock.store(clock);
+  t.drawn = false;
 }

@@ -14,7 +14,15 @@
 // that text, and clearing the status line writes it back, so that the
 // terminal reads as it would without the status line.
 //
-// Not thread-safe: the levels form one stack, used by the solving thread.
+// One status line belongs to the run, shared by all its threads: any
+// thread may open a level, set or show its text, hide the line and end its
+// level, and all of that happens under one lock, the drawing included, so
+// that two threads never interleave their writes on the terminal. due()
+// takes no lock: it reads the time of the last drawing from an atomic, so
+// that a worker's loop may ask at every step. Levels of different threads
+// may end in any order; the line shows the live ones in the order they
+// began. A level itself is used by one thread at a time (the one that
+// made it, or one it is handed to).
 #pragma once
 
 #include <cstdint>
@@ -38,10 +46,10 @@ class ProgressLine {
   // Sets this level's text and draws the line.
   void show(const std::string& text);
   // Sets this level's text without drawing (inner levels draw it).
-  void set(const std::string& text) { text_ = text; }
+  void set(const std::string& text);
   // Changes the text standard output shows on its partial line, for work
   // that prints progress of its own there ("\r2/4 done").
-  void set_stdout_line(const std::string& text) { stdout_line_ = text; }
+  void set_stdout_line(const std::string& text);
   // Erases the line (if drawn) before work writes to standard output on the
   // same terminal, without writing back standard output's partial line: the
   // work is about to rewrite it. Returns whether a line was erased; the
@@ -55,13 +63,15 @@ class ProgressLine {
 
   // For tests: draw on `terminal` (nullptr: standard error, if it is a
   // terminal), with `columns` characters per line, on this clock (seconds),
-  // and restore partial standard output lines when `restore` holds.
+  // and restore partial standard output lines when `restore` holds. Only
+  // while no level is live.
   static void use_terminal(std::FILE* terminal, int columns, double (*clock)(), bool restore);
 
  private:
-  void draw();
-  std::string stdout_line_;
-  std::string text_;
+  friend struct StatusLine;
+  std::string stdout_line_;  // under the run's lock
+  std::string text_;         // under the run's lock
   double start_;
-  ProgressLine* outer_;
+  ProgressLine* outer_;  // the live levels, in the order they began
+  ProgressLine* inner_ = nullptr;
 };

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -84,6 +89,49 @@ TEST_F(ProgressLineTest, LevelsShowOutermostFirstAndRestoreTheOutputLine) {
   // Ending the inner level clears the line and writes back the partial
   // standard output line the inner level inherited.
   EXPECT_EQ(text(), "\rsearch: interval 3 | max flow: phase 2\x1b[K\r\x1b[KChecking 19x19...");
+}
+
+// Levels of different threads end in any order: a level that outlives the
+// one begun before it is still shown, alone, and ending it leaves no level.
+TEST_F(ProgressLineTest, LevelsMayEndOutOfOrder) {
+  auto writer = std::make_unique<ProgressLine>();
+  writer->set("writing a.txt");
+  auto picture = std::make_unique<ProgressLine>();
+  picture->show("writing a.png");
+  writer.reset();
+  picture->show("writing a.png: 1 MiB");
+  picture.reset();
+  ProgressLine next;
+  next.show("next");
+  EXPECT_EQ(text(),
+            "\rwriting a.txt | writing a.png\x1b[K\r\x1b[K"
+            "\rwriting a.png: 1 MiB\x1b[K\r\x1b[K"
+            "\rnext\x1b[K");
+}
+
+std::atomic<double> shared_now{0.0};
+double shared_clock() { return shared_now.load(); }
+
+// Four threads open, show and end levels at once: every drawing is whole
+// (no thread's bytes inside another's) and names only live texts.
+TEST_F(ProgressLineTest, ThreadsShareTheLine) {
+  ProgressLine::use_terminal(file_, 200, shared_clock, false);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < 200; ++i) {
+        ProgressLine level;
+        shared_now.store(shared_now.load() + 0.05);
+        if (level.due() || i % 3 == 0) level.show("t" + std::to_string(t) + " step " + std::to_string(i));
+        level.set("t" + std::to_string(t));
+        level.hide();
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  const std::string drawn = text();
+  const std::regex piece("(\\r((t[0-3]( step [0-9]+)?)( \\| t[0-3]( step [0-9]+)?)*)?\\x1b\\[K)*");
+  EXPECT_TRUE(std::regex_match(drawn, piece)) << drawn.substr(0, 400);
+  EXPECT_NE(drawn.find("t3 step 198"), std::string::npos);
 }
 
 TEST_F(ProgressLineTest, LongLinesAreCutToTheTerminalWidth) {
