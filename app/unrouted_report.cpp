@@ -27,9 +27,29 @@ bool report_full_check(const Route& route, std::ostream& err) {
   return true;
 }
 
+// A map's signal balls without a route, by name, and how many. The flow
+// solvers route a map's balls on points of their own, so a ball without
+// a route has an empty path, and the positions of other balls and of none
+// have no route to report.
+bool report_unescaped_balls(const Route& route, const BallMap& map, std::ostream& err) {
+  int64_t unescaped = 0;
+  const int interval = map.node_x > 0 ? route.grid_x / (map.node_x + 1) : 0;
+  for (int j = 0; j < map.node_y; ++j)
+    for (int i = 0; i < map.node_x; ++i) {
+      const size_t id = size_t(i) * size_t(map.node_y) + size_t(j);
+      if (map.at(i, j) != BallKind::kSignal || (id < route.paths.size() && route.paths[id].size() >= 2)) continue;
+      err << "ball " << map.name(i, j) << " does not escape at interval " << interval << "\n";
+      ++unescaped;
+    }
+  if (unescaped == 0) return false;
+  err << unescaped << " of " << map.signal_balls() << " signal balls do not escape" << std::endl;
+  return true;
+}
+
 }  // namespace
 
 bool report_unrouted_pins(const Route& route, std::ostream& err) {
+  if (route.ball_map && !route.ball_map->full_array()) return report_unescaped_balls(route, *route.ball_map, err);
   const UnroutedPins unrouted = find_unrouted_pins(route);
   if (unrouted.count == 0) return route.nodesum() <= kFullCheckPoints && report_full_check(route, err);
   ProblemReport crossings;

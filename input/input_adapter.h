@@ -54,7 +54,12 @@ class RouteInputAdapterImpl : public Route {
   void compute(StepCallback step) override;
 
  private:
-  void read_routes(std::istream& in, CheckStatus& status);
+  // Reads the routes of the file's first `bytes` bytes (all when -1).
+  void read_routes(std::istream& in, CheckStatus& status, int64_t bytes = -1);
+  // A ball map's route file, whose map lines begin at byte `map_at`: its
+  // routes are matched to the map's balls by their start points and
+  // checked by ball name.
+  void compute_map(std::istream& in, int64_t map_at, CheckStatus& status);
   // Loads and checks a layered route file; false when `in` holds none.
   bool load_layered(std::istream& in);
   // Drops the blank lines of a route file when the other routes start at
