@@ -90,6 +90,7 @@ void RouteInputAdapterImpl::refuse(const std::string& what) const { throw RouteE
 void RouteInputAdapterImpl::compute(StepCallback) {
   std::ifstream in(file_name, std::ios::binary);
   if (!in) throw RouteError("cannot open path list file \"" + file_name + "\"");
+  if (load_layered(in)) return;
   CheckStatus status;
   struct Shown {
     CheckStatus*& at;
