@@ -81,6 +81,7 @@ void RouteInputAdapterImpl::refuse(const std::string& what) const { throw RouteE
 void RouteInputAdapterImpl::compute(StepCallback) {
   std::ifstream in(file_name, std::ios::binary);
   if (!in) throw RouteError("cannot open path list file \"" + file_name + "\"");
+  if (load_layered(in)) return;
   CheckStatus status;
   const int64_t map_at = map_lines_offset(file_name);
   if (map_at >= 0) {

@@ -32,6 +32,11 @@
 // (`problems` counts them); the solution is still loaded for drawing, on
 // the grid its end points span. On a terminal, standard error
 // shows the reading and the check's progress meanwhile (check_status.h).
+//
+// A route file of a ball map routed layer by layer (its routes under layer
+// lines, model/layers/layered_route_file.h) is read whole and checked layer
+// by layer (model/layers/layer_check.h); its routes go to paths by ball,
+// their layers to path_layers, its map to ball_map.
 class RouteInputAdapterImpl : public Route {
  public:
   std::string file_name;
@@ -55,6 +60,8 @@ class RouteInputAdapterImpl : public Route {
   // routes are matched to the map's balls by their start points and
   // checked by ball name.
   void compute_map(std::istream& in, int64_t map_at, CheckStatus& status);
+  // Loads and checks a layered route file; false when `in` holds none.
+  bool load_layered(std::istream& in);
   // Drops the blank lines of a route file when the other routes start at
   // the pins of an array: then they are no pins' empty routes.
   void drop_blank_lines();
