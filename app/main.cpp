@@ -32,6 +32,7 @@
 #include "app/unrouted_report.h"
 #include "app/window_display.h"
 #include "input/input_adapter.h"
+#include "layers/layered_route.h"
 #include "model/threads/helper_thread.h"
 #include "model/geometry/route.h"
 #include "output/signal_cleanup.h"
@@ -171,6 +172,11 @@ int run(int argc, char** argv) {
   } else {
     std::string banner;
     route = make_backend(s.algo, banner);
+    // A map with a `layers` line is routed layer by layer by its solver
+    // (the rule-based solver routes a full array on one layer).
+    if (route && map && map->layers != 0) {
+      if (std::shared_ptr<Route> layered = get_layered_algo(s.algo)) route = layered;
+    }
     if (!route) {
       std::cerr << "Backend " << s.algo << " not recognoized!" << std::endl;
       return -1;

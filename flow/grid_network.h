@@ -20,8 +20,10 @@
 // order), 2 bytes. Per graph node: an 8-byte label (a 32-bit distance or
 // Dinic level; the arc it was reached by, a queue mark and the number of
 // the search that wrote it), a FIFO slot (4 bytes) and a Dinic current arc
-// (1 byte). The sink's arc is held apart, as a point id. About 28 bytes per
-// grid point, plus the walk's visit stamps when routes are read.
+// (1 byte). The sink's arc is held apart, as a point id. 28 bytes per grid
+// point, 32 with the walk's visit stamps when routes are read; bytes_for()
+// counts 56, a Dinic frame per graph node at worst-case depth included
+// (measured peaks: 26 to 30 bytes a point).
 //
 // A ball map's network (build_map) differs in three ways: only signal
 // balls have a source arc; a position without a ball is an ordinary free

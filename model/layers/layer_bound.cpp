@@ -11,6 +11,15 @@
 // ceil(S / P) layers; with P = 0 the S balls escape on none. This holds for
 // every rectangle: the bound is the best of them.
 //
+// The cuts: the routes one layer escapes of a set X of signal balls are
+// disjoint paths that avoid the `g` pads, so there are at most F of them,
+// F being the most such paths when every other point is free (a maximum
+// flow, relaxed_flow.h), and any routing needs ceil(|X| / F) layers. F is
+// the smallest separating set of points, never more than a ring's free
+// points around X, so a cut bounds at least as well as the rings around
+// its set; it costs a maximum flow, so only the nested rectangles' sets
+// and the best ring's are tried.
+//
 // Which rectangles: a side between two ball lines crosses no pad, so of the
 // sides that hold the same balls the one next to the outermost ball line
 // has the fewest points: each side is tried on a ball line or one point to
@@ -18,6 +27,8 @@
 // positions a side, C^4 / 4 rectangles, each counted in O(1) from prefix
 // sums over the balls: about 3.5e7 for a 54 x 54 map at interval 2.
 #include "model/layers/layer_bound.h"
+
+#include "model/layers/relaxed_flow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +97,51 @@ bool signal_at(const BallMap& map, const Side& x, const Side& y) {
 
 }  // namespace
 
-LayerBound layer_bound(const BallMap& map, int interval, int64_t max_rings) {
+namespace {
+
+// The cut of the signal balls of columns a0..a1 and rows b0..b1, when it
+// bounds better than `best`.
+void try_cut(const BallMap& map, int k, int a0, int a1, int b0, int b1, LayerBound& best) {
+  std::vector<uint8_t> in(map.kinds.size(), 0);
+  int64_t balls = 0;
+  for (int i = a0; i <= a1; ++i)
+    for (int j = b0; j <= b1; ++j)
+      if (map.at(i, j) == BallKind::kSignal) {
+        in[size_t(i) * size_t(map.node_y) + size_t(j)] = 1;
+        ++balls;
+      }
+  if (balls == 0 || best.layers == LayerBound::kNever) return;
+  const int64_t most = relaxed_escapes(map, k, in);
+  const int layers = most == 0 ? LayerBound::kNever : int((balls + most - 1) / most);
+  if (layers != LayerBound::kNever && layers <= best.layers) return;
+  best = LayerBound{layers, LayerBound::kCut, k * (a0 + 1), k * (b0 + 1), k * (a1 + 1), k * (b1 + 1), balls, most};
+}
+
+// The ball columns (or rows) a grid side position holds inside: from the
+// first ball line at or after `from` to the last at or before `to`.
+void lines_between(int from, int to, int k, int n, int& first, int& last) {
+  first = std::max(0, (from + k - 1) / k - 1);
+  last = std::min(n - 1, to / k - 1);
+}
+
+void try_cuts(const BallMap& map, int k, LayerBound& best) {
+  const double points = (double(k) * (map.node_x + 1) + 1) * (double(k) * (map.node_y + 1) + 1);
+  if (points > double(kMaxCutPoints) || best.layers == 0) return;
+  // The best ring's balls first, then the nested rectangles, at most 32.
+  if (best.kind == LayerBound::kRing && best.layers != LayerBound::kNever) {
+    int a0, a1, b0, b1;
+    lines_between(best.x0, best.x1, k, map.node_x, a0, a1);
+    lines_between(best.y0, best.y1, k, map.node_y, b0, b1);
+    try_cut(map, k, a0, a1, b0, b1, best);
+  }
+  const int depths = (std::min(map.node_x, map.node_y) + 1) / 2;
+  const int step = std::max(1, (depths + 31) / 32);
+  for (int d = 0; d < depths; d += step) try_cut(map, k, d, map.node_x - 1 - d, d, map.node_y - 1 - d, best);
+}
+
+}  // namespace
+
+LayerBound layer_bound(const BallMap& map, int interval, int64_t max_rings, bool with_cuts) {
   LayerBound best;
   if (map.signal_balls() == 0 || interval < 1) return best;
   const int k = interval;
@@ -130,10 +185,11 @@ LayerBound layer_bound(const BallMap& map, int interval, int64_t max_rings) {
                (layers == best.layers && balls * best.points > best.balls * points) ||
                (layers == best.layers && balls * best.points == best.balls * points &&
                 area(x0.at, y0.at, x1.at, y1.at) < area(best.x0, best.y0, best.x1, best.y1)));
-          if (better) best = LayerBound{layers, x0.at, y0.at, x1.at, y1.at, balls, points};
+          if (better) best = LayerBound{layers, LayerBound::kRing, x0.at, y0.at, x1.at, y1.at, balls, points};
         }
       }
     }
   }
+  if (with_cuts) try_cuts(map, k, best);
   return best;
 }

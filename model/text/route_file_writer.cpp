@@ -141,9 +141,9 @@ void RouteFileWriter::text_line(const std::string& text) {
   *at_++ = '\n';
 }
 
-void write_map_lines(const Route& route, RouteFileWriter& writer) {
+void write_map_lines(const Route& route, RouteFileWriter& writer, bool even_full) {
   const BallMap* map = route.ball_map.get();
-  if (!map || map->full_array()) return;
+  if (!map || (map->full_array() && !even_full)) return;
   for (const std::string& line : map->text_lines()) writer.text_line(line);
   for (int j = 0; j < map->node_y; ++j)
     for (int i = 0; i < map->node_x; ++i) {
@@ -177,6 +177,8 @@ bool write_route_file(const Route& route, const ByteSink& sink) {
   writer.header();
   if (!route.path_layers.empty()) {
     if (!write_layers(route, writer)) return false;
+    // A layered file always ends with its map: its check needs the rows.
+    write_map_lines(route, writer, true);
     return writer.flush();
   }
   for (const Path& path : route.paths) {

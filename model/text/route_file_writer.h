@@ -77,12 +77,12 @@ class RouteFileWriter {
 // The whole route file of `route` into `sink`. False when the sink refused.
 // A route with path_layers holds its routes layer by layer: each layer's
 // line, then its routes in node-id order; the routes of no layer are not
-// written.
+// written, and its map's lines and unescaped lines follow in any case.
 //
 // A route of a ball map on one layer (one that is not a full array) ends
 // with the map's own lines (BallMap::text_lines) and one "unescaped NAME" line per signal
 // ball without a route, so that the file alone says what was solved.
 bool write_route_file(const Route& route, const ByteSink& sink);
 // The map's lines and "unescaped NAME" lines of a route whose ball map is
-// not a full array; nothing otherwise.
-void write_map_lines(const Route& route, RouteFileWriter& writer);
+// not a full array (or any map, `even_full`); nothing otherwise.
+void write_map_lines(const Route& route, RouteFileWriter& writer, bool even_full = false);
