@@ -62,7 +62,9 @@ bool report_unescaped_balls(const Route& route, const BallMap& map, std::ostream
       err << "ball " << map.name(i, j) << " does not escape at interval " << interval << "\n";
       ++unescaped;
     }
-  const bool faults = route.nodesum() <= kFullCheckPoints && report_full_map_check(route, map, err);
+  // Routes on several layers may share points: their check is the layers'.
+  const bool faults =
+      route.path_layers.empty() && route.nodesum() <= kFullCheckPoints && report_full_map_check(route, map, err);
   if (unescaped == 0) return faults;
   err << unescaped << " of " << map.signal_balls() << " signal balls do not escape" << std::endl;
   return true;
