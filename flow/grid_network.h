@@ -54,6 +54,12 @@ class GridNetwork {
   static constexpr uint8_t kNeighbour0 = 2;   // << dir: its arc to that neighbour does
   static constexpr uint8_t kExit = 1 << 5;    // its exit arc does
   static constexpr uint8_t kSource = 1 << 6;  // its source arc does
+  // Invariant, after every whole path pushed and every blocking flow: the
+  // bits are a flow of units. At every point as many units enter its
+  // in-node (its source arc, the neighbours' arcs into it) as its point arc
+  // carries, 0 or 1, and as many leave its out-node (its exit arc, its arcs
+  // to the neighbours); a bit is set only on an arc the point has; as many
+  // exit arcs carry a unit as source arcs do. Checked by assert.
 
   // Sets up the network of a node_x by node_y array on a grid_x by grid_y
   // grid without flow. Sources are listed in the arc store's order.
@@ -98,6 +104,10 @@ class GridNetwork {
   // out of each point by the first arc, newest first, that carries a unit
   // and has a cost that is not negative. `read` receives the points read.
   Path walk(int x, int y, std::vector<int32_t>* read);
+
+  // Whether the invariant above holds at point g, and at every point.
+  bool flow_holds_at(int g) const;
+  bool flow_holds() const;
 
   // Pushes append here each point whose out-node's arcs change.
   std::vector<int32_t>* changed_points = nullptr;
@@ -152,6 +162,8 @@ class GridNetwork {
   void reset_searches();
   // Moves d (0 or 1) units along arc k of node u; notes the point either way.
   void push(int u, int k, int d);
+  // push_path() without its check.
+  int32_t push_path_bits();
   void locate(int u, int k, int& g, uint8_t& bit, int& noted) const;
 
   int neighbour(int g, int dir) const;

@@ -15,7 +15,16 @@
 #include "model/util/available_memory.h"
 #include "model/threads/usable_threads.h"
 
-RouteInputAdapterImpl::RouteInputAdapterImpl(const char* name) : file_name(name) {}
+// Every problem is named on standard error as soon as it is found, in file
+// order within each pass of the check; print() then counts them.
+RouteInputAdapterImpl::RouteInputAdapterImpl(const char* name)
+    : file_name(name), problems([this](const std::string& line) { name_problem(line); }) {}
+
+void RouteInputAdapterImpl::name_problem(const std::string& line) {
+  if (status_) status_->hide();
+  const std::string text = line + '\n';
+  std::cerr.write(text.data(), std::streamsize(text.size()));
+}
 
 std::shared_ptr<Route> get_input_adapter(const char* file_name) {
   return std::make_shared<RouteInputAdapterImpl>(file_name);
@@ -83,6 +92,11 @@ void RouteInputAdapterImpl::compute(StepCallback) {
   if (!in) throw RouteError("cannot open path list file \"" + file_name + "\"");
   if (load_layered(in)) return;
   CheckStatus status;
+  struct Shown {
+    CheckStatus*& at;
+    ~Shown() { at = nullptr; }
+  } shown{status_};
+  status_ = &status;
   const int64_t map_at = map_lines_offset(file_name);
   if (map_at >= 0) {
     compute_map(in, map_at, status);
@@ -310,13 +324,6 @@ void RouteInputAdapterImpl::check(CheckStatus& status) {
   array.grid_x = int(interval_ * (int64_t(node_x) + 1) + 1);
   array.grid_y = int(interval_ * (int64_t(node_y) + 1) + 1);
   array.ball_map = ball_map;
-  // Every problem is named on standard error as it is found, in file order
-  // within each pass of the check, then counted in a closing line.
-  problems = ProblemReport([&status](const std::string& line) {
-    status.hide();
-    const std::string text = line + '\n';
-    std::cerr.write(text.data(), std::streamsize(text.size()));
-  });
   const CheckedRoutes routes{paths.size(),
                              [this](size_t k, std::vector<Vertex>& buffer) { return loaded_.points(paths, k, buffer); },
                              [this](size_t k) { return place_text(loaded_.places[k]); },

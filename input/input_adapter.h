@@ -40,13 +40,17 @@
 class RouteInputAdapterImpl : public Route {
  public:
   std::string file_name;
-  // What the check found; empty for a sound solution.
+  // What the check found, each line on standard error as it is found;
+  // empty for a sound solution.
   ProblemReport problems;
   // Why the routes could not be compared with each other (shared points,
   // crossing steps), or empty when they were.
   std::string unchecked;
 
   explicit RouteInputAdapterImpl(const char* file_name);
+  // `problems` writes through this object.
+  RouteInputAdapterImpl(const RouteInputAdapterImpl&) = delete;
+  RouteInputAdapterImpl& operator=(const RouteInputAdapterImpl&) = delete;
   // The node counts the file is meant to hold (both at least 1), used when
   // the counts derived from its end points fall short of them. Without
   // them, the counts the file gives are taken.
@@ -80,7 +84,11 @@ class RouteInputAdapterImpl : public Route {
   void counts_of_starts(int64_t k, int64_t& nx, int64_t& ny) const;
   void check(CheckStatus& status);
   [[noreturn]] void refuse(const std::string& what) const;
+  // One problem line on standard error, the status line erased first.
+  void name_problem(const std::string& line);
 
+  // The status line while compute runs, null otherwise.
+  CheckStatus* status_ = nullptr;
   int expected_x_ = 0, expected_y_ = 0;
   // The node interval the routes' starts give (1 for a single route).
   int64_t interval_ = 1;
