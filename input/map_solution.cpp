@@ -133,6 +133,7 @@ MapLines read_map_lines(const std::string& file_name, int64_t offset, int64_t fi
 
 int64_t map_routes_interval(const BallMap& map, const std::vector<Path>& routes) {
   if (map.interval > 0) return map.interval;
+  if (map.tracks >= 0) return int64_t(map.tracks) + 1;
   int64_t max_x = 0, max_y = 0, divisor = 0;
   for (const Path& p : routes) {
     if (p.empty()) continue;

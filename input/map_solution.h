@@ -36,7 +36,8 @@ struct MapLines {
 MapLines read_map_lines(const std::string& file_name, int64_t offset, int64_t first_line,
                         const std::string& file_label, int64_t memory_budget);
 
-// The interval of a map's routes: the map's own when it gives one, else
+// The interval of a map's routes: the map's own when it gives one (or
+// its `tracks T`: T + 1), else
 // the one (of the routes' end points on the far borders and the common
 // divisor of their starts) at which the most routes start at signal balls.
 int64_t map_routes_interval(const BallMap& map, const std::vector<Path>& routes);
