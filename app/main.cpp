@@ -33,6 +33,7 @@
 #include "app/window_display.h"
 #include "input/input_adapter.h"
 #include "layers/layered_route.h"
+#include "layout/layout_geometry.h"
 #include "model/threads/helper_thread.h"
 #include "model/geometry/route.h"
 #include "output/signal_cleanup.h"
@@ -199,6 +200,9 @@ int run(int argc, char** argv) {
   } else {
     route->compute(Route::StepCallback());
   }
+  // A map's rules may leave room for fewer tracks than its interval puts between two balls.
+  const std::string track_problem = layout::track_rule_problem(*route);
+  if (!track_problem.empty()) std::cerr << track_problem << std::endl;
   // From here on the run is the one the file's counts would have named.
   if (counts_from_file) {
     s.node_x = route->node_x;

@@ -56,6 +56,14 @@ has two.err "C3"
 has two.routes "unescaped C3"
 expect 0 two-load "$main" -i "$dir/two.routes" --no-window
 
+# No interval: the first layer's solver searches for one, and the route
+# file says it.
+printf 'balls\nlayers auto\noogo\nogoo\n' >"$dir/searched.txt"
+expect 0 searched "$main" -i "$dir/searched.txt" --no-window -p "$dir/searched.routes"
+has searched.out "Finished, layers = 1, cost = "
+has searched.routes "interval "
+expect 0 searched-load "$main" -i "$dir/searched.routes" --no-window
+
 # Faults of a layered route file: the centre's route moved up to layer 2
 # passes the via of C2, which escapes there; a route dropped leaves its
 # ball with neither a route nor an unescaped line.

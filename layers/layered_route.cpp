@@ -38,7 +38,16 @@ void RouteLayeredImpl::compute(StepCallback step) {
       std::fprintf(out_, "\rLayer %d: no ball escapes; the run ends.\n", layer);
       break;
     }
-    if (interval == 0) interval = grid_x / (node_x + 1);
+    if (interval == 0) {
+      // The first layer searched for the interval: the map says it from
+      // now on, so that its route file reads back at that interval.
+      interval = grid_x / (node_x + 1);
+      auto found = std::make_shared<BallMap>(*ball_map);
+      found->interval = interval;
+      found->header_lines.push_back("interval " + std::to_string(interval));
+      ball_map = found;
+      std::fprintf(out_, "\rFound grid size %dx%d.\n", grid_x, grid_y);
+    }
     left -= routed;
     std::fprintf(out_, "\rLayer %d: %lld balls, length = %lf\n", layer, (long long)routed, layers_.back().length);
   }

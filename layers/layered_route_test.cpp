@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -189,6 +191,42 @@ TEST(LayeredRoute, CutsAreMaximumFlows) {
     for (uint8_t& b : set) b = uint8_t(rng() % 3 != 0);
     LemonMapNetwork reference(map, k, true, &set);
     EXPECT_EQ(relaxed_escapes(map, k, set), reference.max_flow()) << "map " << n;
+  }
+}
+
+// The step display sees every layer as it grows: the layers above stay as
+// they were routed, and the run ends as it would without steps.
+TEST(LayeredRoute, StepsShowTheLayersAsTheyGrow) {
+  const BallMap map = layered(std::vector<std::string>(5, "ooooo"), 0, BallMap::kAutoLayers);
+  for (const char* algo : {"flow", "decircle"}) {
+    auto route = get_layered_algo(algo);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> null(std::fopen("/dev/null", "w"), std::fclose);
+    route->set_output(null.get());
+    route->set_node(5, 5);
+    route->ball_map = std::make_shared<const BallMap>(map);
+    std::vector<int> deepest;
+    int64_t first_layer_at_second = -1;
+    route->compute([&](const Route* shown) {
+      EXPECT_EQ(shown, route.get());
+      int deep = 0;
+      int64_t on_first = 0;
+      for (size_t id = 0; id < shown->paths.size(); ++id) {
+        deep = std::max(deep, int(shown->path_layers[id]));
+        on_first += shown->path_layers[id] == 1;
+        EXPECT_EQ(shown->paths[id].size() >= 2, shown->path_layers[id] != 0);
+      }
+      if (deep == 2 && first_layer_at_second < 0) first_layer_at_second = on_first;
+      deepest.push_back(deep);
+    });
+    ASSERT_FALSE(deepest.empty()) << algo;
+    EXPECT_TRUE(std::is_sorted(deepest.begin(), deepest.end())) << algo;
+    EXPECT_EQ(deepest.back(), 3) << algo;
+    EXPECT_EQ(first_layer_at_second, 16) << algo;
+    const LayeredRun quiet = run_layers(map, [algo] {
+      return algo == std::string("flow") ? get_network_flow_algo() : get_decircle_algo();
+    });
+    EXPECT_EQ(route->paths, quiet.route->paths) << algo;
+    EXPECT_EQ(route->path_layers, quiet.route->path_layers) << algo;
   }
 }
 

@@ -25,9 +25,10 @@ struct LayerBound {
   int64_t points = 0;
 };
 
-// Rectangles examined at most; larger maps examine an even sample of the
+// Rectangles examined at most (1.7e8, 162 side positions each way, take
+// about 0.6 s on one core); larger maps examine an even sample of the
 // rectangles' sides, which still gives a valid, if weaker, bound.
-constexpr int64_t kMaxBoundRings = int64_t(150) * 1000 * 1000;
+constexpr int64_t kMaxBoundRings = int64_t(1000) * 1000 * 1000;
 
 // Grids up to this many points get the cuts of nested sets as well.
 constexpr int64_t kMaxCutPoints = int64_t(1) << 21;
