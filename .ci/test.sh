@@ -10,34 +10,32 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash .ci/install-test-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DESCAPE_WERROR=ON
-cmake --build build -j2
-ctest --test-dir build --output-on-failure -j2
+# Each stage's build is a preset of CMakePresets.json; its tests are chosen
+# by label there.
+cmake --preset release
+cmake --build --preset release -j2
+ctest --preset release -j2
 
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1"
-CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_SANITIZE=ON -DESCAPE_FUZZ=ON -DESCAPE_WERROR=ON
-cmake --build build-sanitize -j2
-# The long cross-checks (minutes in the release build) are left to it.
-ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 1200 -LE long
+cmake --preset asan
+cmake --build --preset asan -j2
+# The long cross-checks (label long, minutes in the release build) are left to it.
+ctest --preset asan -j2
 
-# The quadrants routed side by side, under ThreadSanitizer: the rule
-# solver's short tests (labels rule and threads) only, and the route file writer.
-CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_TSAN=ON -DESCAPE_WERROR=ON
-cmake --build build-tsan -j2 --target rule_test rule_side_by_side_test model_test input_test
-TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j2 --timeout 1200 -L 'rule|threads' -LE long
-# The route file formatted while its last buffer is written on a thread of its own,
-# the shared-point check's bands taken by two threads, the check's other
-# passes and threads that fail, helper threads whose failures reach the
-# thread that joins them, and a route file read in parts side by side.
-TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='RouteFileWriter*:SegmentOverlap*:SolutionCheck*:ThreadTeam*:SinkThread*:HelperThread*:StartTask*:RouteFileParts*:LoadedLength*'
+# Under ThreadSanitizer (clang), the unit tests labelled threads: the rule
+# solver's quadrants routed side by side and its probes ahead, the route
+# file written a buffer behind and read in parts, the check's thread team,
+# helper threads, and the status line drawn from several threads.
+cmake --preset tsan
+cmake --build --preset tsan -j2
+ctest --preset tsan -j2
 
 # The program itself under ThreadSanitizer (g++): its outputs written side
 # by side, the status line drawn from several threads, probes ahead on four
-# threads; and the status line's unit tests in the clang build above.
-CXX=g++ cmake -S . -B build-gtsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_TSAN=ON -DESCAPE_WERROR=ON
-cmake --build build-gtsan -j2 --target main pretend_cpus
+# threads (the status line's unit tests run in the clang build above).
+cmake --preset tsan-gcc
+cmake --build --preset tsan-gcc -j2
 bash .ci/tsan-program.sh build-gtsan
-TSAN_OPTIONS="halt_on_error=1" build-tsan/model/model_test --gtest_filter='ProgressLine*'
 
 bash .ci/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"

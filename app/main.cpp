@@ -26,11 +26,14 @@
 
 #include "app/backends.h"
 #include "app/canvas_size.h"
+#include "app/map_problem.h"
 #include "app/output_checks.h"
 #include "app/save_outputs.h"
 #include "app/unrouted_report.h"
 #include "app/window_display.h"
 #include "input/input_adapter.h"
+#include "layers/layered_route.h"
+#include "layout/layout_geometry.h"
 #include "model/threads/helper_thread.h"
 #include "model/geometry/route.h"
 #include "output/signal_cleanup.h"
@@ -118,9 +121,19 @@ int run(int argc, char** argv) {
     std::cout << desc << std::endl;
     return 0;
   }
+  // An input file that holds a ball map or a pin table is a problem to
+  // solve; any other is a solution to load.
+  std::shared_ptr<BallMap> map;
+  if (vm.count("input")) map = read_problem_map(s.input);
+  const bool loading = vm.count("input") && !map;
   // Only two zero counts ask for the size, unless a file to load gives
   // them; a single zero is the other count; a negative one is refused below.
-  const bool counts_from_file = vm.count("input") && s.node_x == 0 && s.node_y == 0;
+  const bool counts_from_map = map && s.node_x == 0 && s.node_y == 0;
+  if (counts_from_map) {
+    s.node_x = map->node_x;
+    s.node_y = map->node_y;
+  }
+  const bool counts_from_file = loading && s.node_x == 0 && s.node_y == 0;
   if (s.node_x == 0 && s.node_y == 0 && !counts_from_file) {
     std::cout << "Please input the size. See ./main -h for more help." << std::endl;
     return 0;
@@ -128,6 +141,8 @@ int run(int argc, char** argv) {
   if (s.node_y == 0) s.node_y = s.node_x;
   if (s.node_x == 0) s.node_x = s.node_y;
   std::string problem = settings_problem(s, counts_from_file);
+  if (problem.empty() && map) problem = map_counts_problem(*map, s.node_x, s.node_y, s.input);
+  if (problem.empty() && map) s.algo = map_algo(*map, s.algo, !vm["algo"].defaulted(), problem);
   if (!problem.empty()) {
     std::cerr << problem << std::endl;
     return kUsageError;
@@ -151,19 +166,25 @@ int run(int argc, char** argv) {
 
   std::shared_ptr<Route> route;
   std::shared_ptr<RouteInputAdapterImpl> loaded;
-  if (vm.count("input")) {
+  if (loading) {
     loaded = std::static_pointer_cast<RouteInputAdapterImpl>(get_input_adapter(s.input.c_str()));
     if (!counts_from_file) loaded->expect_nodes(s.node_x, s.node_y);
     route = loaded;
   } else {
     std::string banner;
     route = make_backend(s.algo, banner);
+    // A map with a `layers` line is routed layer by layer by its solver
+    // (the rule-based solver routes a full array on one layer).
+    if (route && map && map->layers != 0) {
+      if (std::shared_ptr<Route> layered = get_layered_algo(s.algo)) route = layered;
+    }
     if (!route) {
       std::cerr << "Backend " << s.algo << " not recognoized!" << std::endl;
       return -1;
     }
     std::cout << banner << std::endl;
     route->set_node(s.node_x, s.node_y);
+    route->ball_map = map;
   }
 
   // The display is probed only when a window will be shown.
@@ -179,6 +200,9 @@ int run(int argc, char** argv) {
   } else {
     route->compute(Route::StepCallback());
   }
+  // A map's rules may leave room for fewer tracks than its interval puts between two balls.
+  const std::string track_problem = layout::track_rule_problem(*route);
+  if (!track_problem.empty()) std::cerr << track_problem << std::endl;
   // From here on the run is the one the file's counts would have named.
   if (counts_from_file) {
     s.node_x = route->node_x;
@@ -191,7 +215,7 @@ int run(int argc, char** argv) {
   // is checked where it is read.
   std::ostringstream unrouted_lines;
   std::future<bool> unrouted_check;
-  if (!vm.count("input")) {
+  if (!loading) {
     unrouted_check = start_task([&route, &unrouted_lines] { return report_unrouted_pins(*route, unrouted_lines); });
   }
 

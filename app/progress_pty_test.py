@@ -120,3 +120,27 @@ for args, pattern in CASES:
     check(args, pattern)
 # A rule solve whose quadrant lines come while the status line stands.
 check_shared(["-x", "500", "--no-window"], rb"\rrouting: (\d+) of 250000 nodes, [^\r\x1b]* elapsed", 250000)
+
+
+def check_probes(cores, stdout_on_terminal):
+    """The interval search of an array past the table, on the first `cores`
+    usable cores: its first probe, which the search waits for whatever runs
+    ahead, is shown on the status line."""
+    usable = sorted(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, usable[:cores])
+    try:
+        status, _, seen, _ = run([MAIN, "-x", "1001", "-y", "200", "--no-window"], stdout_on_terminal, True)
+    finally:
+        os.sched_setaffinity(0, usable)
+    where = "standard output on the terminal" if stdout_on_terminal else "standard output in a file"
+    if status != 0:
+        fail("1001 x 200 on %d cores, %s: status %d" % (cores, where, status))
+    shown = sorted(set(int(p) for p in re.findall(rb"interval search, probe (\d+): interval \d+ in \d+\.\.\d+, ", seen)))
+    if 1 not in shown:
+        fail("1001 x 200 on %d cores, %s: no status line for the first probe: %r" % (cores, where, seen[:2000]))
+    print("1001 x 200 on %d cores, %s: probes %s shown" % (cores, where, shown))
+
+
+for cores in range(1, min(4, len(os.sched_getaffinity(0))) + 1):
+    check_probes(cores, False)
+    check_probes(cores, True)

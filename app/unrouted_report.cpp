@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "input/map_solution.h"
 #include "model/util/available_memory.h"
 #include "model/check/problem_report.h"
 #include "model/check/solution_check.h"
@@ -27,9 +28,52 @@ bool report_full_check(const Route& route, std::ostream& err) {
   return true;
 }
 
+// The full check of a map's solve, by ball name: what the check of a
+// loaded solution finds, the routes standing by node id and the positions
+// without a route (no signal ball, or one that does not escape) left out.
+bool report_full_map_check(const Route& route, const BallMap& map, std::ostream& err) {
+  ProblemReport problems;
+  auto place = [](size_t) { return std::string("the solve"); };
+  check_ball_points(map, route.grid_x / (map.node_x + 1), route.paths, place, problems);
+  CheckedRoutes routes{route.paths.size(),
+                       [&route](size_t k, std::vector<Vertex>& buffer) { return RoutePoints(route.paths[k], buffer); },
+                       nullptr, [&route](size_t k) { return &route.paths[k]; }};
+  routes.may_be_empty = [&route](size_t k) { return route.paths[k].empty(); };
+  routes.name = [&map](size_t k) {
+    return "route of " + map.name(int(k / size_t(map.node_y)), int(k % size_t(map.node_y)));
+  };
+  check_solution(route, routes, available_memory_bytes(), problems, usable_threads());
+  if (problems.empty()) return false;
+  problems.print(err);
+  return true;
+}
+
+// A map's signal balls without a route, by name, and how many. The flow
+// solvers route a map's balls on points of their own, so a ball without
+// a route has an empty path, and the positions of other balls and of none
+// have no route to report.
+bool report_unescaped_balls(const Route& route, const BallMap& map, std::ostream& err) {
+  int64_t unescaped = 0;
+  const int interval = map.node_x > 0 ? route.grid_x / (map.node_x + 1) : 0;
+  for (int j = 0; j < map.node_y; ++j)
+    for (int i = 0; i < map.node_x; ++i) {
+      const size_t id = size_t(i) * size_t(map.node_y) + size_t(j);
+      if (map.at(i, j) != BallKind::kSignal || (id < route.paths.size() && route.paths[id].size() >= 2)) continue;
+      err << "ball " << map.name(i, j) << " does not escape at interval " << interval << "\n";
+      ++unescaped;
+    }
+  // Routes on several layers may share points: their check is the layers'.
+  const bool faults =
+      route.path_layers.empty() && route.nodesum() <= kFullCheckPoints && report_full_map_check(route, map, err);
+  if (unescaped == 0) return faults;
+  err << unescaped << " of " << map.signal_balls() << " signal balls do not escape" << std::endl;
+  return true;
+}
+
 }  // namespace
 
 bool report_unrouted_pins(const Route& route, std::ostream& err) {
+  if (route.ball_map && !route.ball_map->full_array()) return report_unescaped_balls(route, *route.ball_map, err);
   const UnroutedPins unrouted = find_unrouted_pins(route);
   if (unrouted.count == 0) return route.nodesum() <= kFullCheckPoints && report_full_check(route, err);
   ProblemReport crossings;

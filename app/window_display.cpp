@@ -5,11 +5,16 @@
 #include <iostream>
 
 #include "app/canvas_size.h"
+#include "window/board_layer_view.h"
 #include "window/step_picture.h"
 #include "window/window_pictures.h"
 #include "window/zoom_window.h"
 
 namespace {
+
+// The key that steps the final window through the board layers of a map
+// routed layer by layer: l (its X keysym).
+const uint32_t kLayerKey = 0x6c;
 
 const char kLostLine[] = "the connection to the display was lost: windows are not shown";
 
@@ -59,6 +64,28 @@ std::string WindowDisplay::title(const Route& route) const {
   std::snprintf(text, sizeof text, "Escape Route %dx%d-%dx%d", node_x_, node_y_, route.grid_x,
                 route.grid_y);
   return text;
+}
+
+void WindowDisplay::step_through_layers(ZoomWindow& window, const Route& route, WindowPictures& pictures,
+                                        BoardLayerPictures& layers) const {
+  if (layers.layers() == 0) return;
+  // 0: every layer; 1, 2, ...: that board layer alone. The zoom stays.
+  auto shown = std::make_shared<int>(0);
+  const std::string all = title(route);
+  window.set_key_handler([&window, &pictures, &layers, shown, all](uint32_t keysym) {
+    if (keysym != kLayerKey) return false;
+    *shown = (*shown + 1) % (layers.layers() + 1);
+    if (*shown == 0) {
+      window.set_draw(pictures.draw());
+      window.set_stand_in(pictures.stand_in());
+      window.set_title(all);
+    } else {
+      window.set_draw(layers.draw(*shown));
+      window.set_stand_in(ZoomWindow::StandIn());
+      window.set_title(all + " layer " + std::to_string(*shown) + " of " + std::to_string(layers.layers()));
+    }
+    return true;
+  });
 }
 
 void WindowDisplay::print_cost(double cost) {
@@ -154,6 +181,8 @@ void WindowDisplay::final(const Route& route, double cost) {
       window.set_stand_in(pictures.stand_in());
       window.zoom().set_grid(route.grid_x, route.grid_y);
       pictures.draw_ahead(window.waker());
+      BoardLayerPictures layers(route);
+      step_through_layers(window, route, pictures, layers);
       window.redraw();  // at the step window's zoom: a stand-in while its level is drawn
       window.wait(0);
       steps_.reset();
@@ -161,6 +190,8 @@ void WindowDisplay::final(const Route& route, double cost) {
       ZoomWindow window(title(route), pictures.zoom(), pictures.draw());
       window.set_stand_in(pictures.stand_in());
       pictures.draw_ahead(window.waker());
+      BoardLayerPictures layers(route);
+      step_through_layers(window, route, pictures, layers);
       window.wait(0);
     }
   }

@@ -6,7 +6,8 @@
 // window and one picture, which keep the user's zoom and offset and are
 // redrawn only where the route changed. A step window the user closes ends
 // the step display for the rest of the run (the cost lines go on); the
-// final window still appears. A window destroyed by the window system ends
+// final window still appears. The final window of a map routed layer by
+// layer steps through its board layers with the l key. A window destroyed by the window system ends
 // its wait like a closed one; a lost connection to the display ends every
 // wait and window of the run, with one line on standard error.
 #pragma once
@@ -17,6 +18,7 @@
 #include "app/step_cost.h"
 #include "model/geometry/step_change_finder.h"
 #include "model/geometry/route.h"
+#include "window/board_layer_view.h"
 #include "window/window_pictures.h"
 
 class WindowDisplay {
@@ -51,6 +53,11 @@ class WindowDisplay {
   std::string canvas_problem_line() const;
   void warn_once(const std::string& why);
   std::string title(const Route& route) const;
+  // For a map routed layer by layer: the l key steps the window through
+  // every layer at once, then each board layer alone ("... layer 2 of 3"
+  // in the title), and round again, keeping the zoom.
+  void step_through_layers(ZoomWindow& window, const Route& route, WindowPictures& pictures,
+                           BoardLayerPictures& layers) const;
   static void print_cost(double cost);
 
   // The changes of each step and the one copy of the solution that the

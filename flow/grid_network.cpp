@@ -1,6 +1,7 @@
 #include "flow/grid_network.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 
 namespace {
@@ -264,6 +265,38 @@ void GridNetwork::push(int u, int k, int d) {
   if (changed_points && noted >= 0) changed_points->push_back(noted);
 }
 
+bool GridNetwork::flow_holds_at(int g) const {
+  const Point p = points_[size_t(g)];
+  const int units = p.flow & kPoint;
+  int in = (p.flow & kSource) != 0, out = (p.flow & kExit) != 0;
+  if ((p.flow & kSource) && !(p.shape & kNodePoint)) return false;
+  if ((p.flow & kExit) && !(p.shape & kHasExit)) return false;
+  for (int dir = 0; dir < 4; ++dir) {
+    const bool exists = p.shape & (1 << dir);
+    if (!exists) {
+      if (p.flow & neighbour_bit(dir)) return false;
+      continue;
+    }
+    const int h = neighbour(g, dir);
+    if (p.flow & neighbour_bit(dir)) {
+      if (map_ && (points_[size_t(h)].shape & kBall)) return false;  // no arc into a ball
+      ++out;
+    }
+    in += (points_[size_t(h)].flow & neighbour_bit(dir ^ 1)) != 0;
+  }
+  return in == units && out == units;
+}
+
+bool GridNetwork::flow_holds() const {
+  int64_t sources = 0, exits = 0;
+  for (size_t g = 0; g < points_.size(); ++g) {
+    if (!flow_holds_at(int(g))) return false;
+    sources += (points_[g].flow & kSource) != 0;
+    exits += (points_[g].flow & kExit) != 0;
+  }
+  return sources == exits;
+}
+
 // The scans below list each node's arcs exactly as arc() does, unrolled by
 // node kind: the search spends its time here.
 bool GridNetwork::cost_search(int32_t stop_at) {
@@ -404,7 +437,18 @@ bool GridNetwork::cost_search_on(int32_t stop_at) {
   return fresh(l[sink_]);
 }
 
+// The path's points only: a check of every point after each path would
+// cost more than the searches.
 int32_t GridNetwork::push_path() {
+  const int32_t cost = push_path_bits();
+#ifndef NDEBUG
+  for (int32_t v : last_path())
+    if (v != source_ && v != sink_) assert(flow_holds_at((v - 1) >> 1));
+#endif
+  return cost;
+}
+
+int32_t GridNetwork::push_path_bits() {
   int32_t cost = 0;
   int g = sink_via_;
   points_[size_t(g)].flow ^= kExit;
@@ -546,7 +590,9 @@ bool GridNetwork::dinic_levels_on() {
 // store's: a child returns what it pushed, the parent moves that along its
 // current arc, stops when its own limit is met and otherwise advances.
 int GridNetwork::dinic_blocking_flow() {
-  return map_ ? dinic_blocking_flow_on<true>() : dinic_blocking_flow_on<false>();
+  const int pushed = map_ ? dinic_blocking_flow_on<true>() : dinic_blocking_flow_on<false>();
+  assert(flow_holds());  // a pass over the points, as a phase's labelling is
+  return pushed;
 }
 
 template <bool kMap>

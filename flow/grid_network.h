@@ -20,8 +20,10 @@
 // order), 2 bytes. Per graph node: an 8-byte label (a 32-bit distance or
 // Dinic level; the arc it was reached by, a queue mark and the number of
 // the search that wrote it), a FIFO slot (4 bytes) and a Dinic current arc
-// (1 byte). The sink's arc is held apart, as a point id. About 28 bytes per
-// grid point, plus the walk's visit stamps when routes are read.
+// (1 byte). The sink's arc is held apart, as a point id. 28 bytes per grid
+// point, 32 with the walk's visit stamps when routes are read; bytes_for()
+// counts 56, a Dinic frame per graph node at worst-case depth included
+// (measured peaks: 26 to 30 bytes a point).
 //
 // A ball map's network (build_map) differs in three ways: only signal
 // balls have a source arc; a position without a ball is an ordinary free
@@ -52,6 +54,12 @@ class GridNetwork {
   static constexpr uint8_t kNeighbour0 = 2;   // << dir: its arc to that neighbour does
   static constexpr uint8_t kExit = 1 << 5;    // its exit arc does
   static constexpr uint8_t kSource = 1 << 6;  // its source arc does
+  // Invariant, after every whole path pushed and every blocking flow: the
+  // bits are a flow of units. At every point as many units enter its
+  // in-node (its source arc, the neighbours' arcs into it) as its point arc
+  // carries, 0 or 1, and as many leave its out-node (its exit arc, its arcs
+  // to the neighbours); a bit is set only on an arc the point has; as many
+  // exit arcs carry a unit as source arcs do. Checked by assert.
 
   // Sets up the network of a node_x by node_y array on a grid_x by grid_y
   // grid without flow. Sources are listed in the arc store's order.
@@ -96,6 +104,10 @@ class GridNetwork {
   // out of each point by the first arc, newest first, that carries a unit
   // and has a cost that is not negative. `read` receives the points read.
   Path walk(int x, int y, std::vector<int32_t>* read);
+
+  // Whether the invariant above holds at point g, and at every point.
+  bool flow_holds_at(int g) const;
+  bool flow_holds() const;
 
   // Pushes append here each point whose out-node's arcs change.
   std::vector<int32_t>* changed_points = nullptr;
@@ -150,6 +162,8 @@ class GridNetwork {
   void reset_searches();
   // Moves d (0 or 1) units along arc k of node u; notes the point either way.
   void push(int u, int k, int d);
+  // push_path() without its check.
+  int32_t push_path_bits();
   void locate(int u, int k, int& g, uint8_t& bit, int& noted) const;
 
   int neighbour(int g, int dir) const;

@@ -56,6 +56,7 @@ TEST(GridNetwork, StoppedSearchesFindTheFullSearchesPaths) {
       stopped_early += net.scanned() < full.scanned();
       last = net.sink_distance();
       EXPECT_EQ(net.push_path(), last);
+      ASSERT_TRUE(net.flow_holds()) << "search " << searches;
       for (int v = t; v != s;) {
         const int e = pre[size_t(v)];
         ref->push(e, 1);

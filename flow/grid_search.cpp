@@ -43,12 +43,13 @@ void require_model_fits(RouteNetworkFlowImpl& route, int64_t k) {
   route.grid_y = old_y;
 }
 
-// A map's interval: its own, or the smallest at which every signal ball
+// A map's interval: its own (or its track count's), or the smallest at which every signal ball
 // escapes. The full array's interval is an upper end: its routes, less
 // those of the positions without a signal ball, route the map, since each
 // of them keeps off the other nodes' points.
 int64_t map_interval(RouteNetworkFlowImpl& route, const BallMap& map) {
   if (map.interval > 0) return map.interval;
+  if (map.tracks >= 0) return int64_t(map.tracks) + 1;  // T tracks between two balls
   int64_t upper = route_table_interval(route.node_x, route.node_y);
   if (upper == 0) upper = known_feasible_interval(route.node_x, route.node_y, route.interval_bound());
   return route.search_interval(upper);

@@ -21,8 +21,9 @@
 //
 // The solve and the interval search's probes do not use the arc store:
 // they run on GridNetwork (grid_network.h), which holds the same network
-// without arc records, about 32 bytes per grid point against the arc
-// store's 680, and makes the same searches in the same order. The arc
+// without arc records, 28 to 32 bytes per grid point in use against the
+// arc store's 680 (the memory guard counts 56: Dinic's frames at their
+// worst-case depth), and makes the same searches in the same order. The arc
 // store stays the reference for the tests, the generic graphs of the
 // graph tests and decircle(), which takes a solve's flow over first.
 //

@@ -8,13 +8,23 @@
 #include <iostream>
 
 #include "input/check_status.h"
+#include "input/map_solution.h"
 #include "model/geometry/loaded_length.h"
 #include "model/text/route_file_parts.h"
 #include "model/check/solution_check.h"
 #include "model/util/available_memory.h"
 #include "model/threads/usable_threads.h"
 
-RouteInputAdapterImpl::RouteInputAdapterImpl(const char* name) : file_name(name) {}
+// Every problem is named on standard error as soon as it is found, in file
+// order within each pass of the check; print() then counts them.
+RouteInputAdapterImpl::RouteInputAdapterImpl(const char* name)
+    : file_name(name), problems([this](const std::string& line) { name_problem(line); }) {}
+
+void RouteInputAdapterImpl::name_problem(const std::string& line) {
+  if (status_) status_->hide();
+  const std::string text = line + '\n';
+  std::cerr.write(text.data(), std::streamsize(text.size()));
+}
 
 std::shared_ptr<Route> get_input_adapter(const char* file_name) {
   return std::make_shared<RouteInputAdapterImpl>(file_name);
@@ -23,6 +33,46 @@ std::shared_ptr<Route> get_input_adapter(const char* file_name) {
 namespace {
 
 std::string array_text(int64_t nx, int64_t ny) { return std::to_string(nx) + "x" + std::to_string(ny); }
+
+// The first `left` bytes of another stream: a route file's routes before
+// its map lines, for the line by line reader.
+class PrefixBuffer : public std::streambuf {
+ public:
+  PrefixBuffer(std::istream& in, int64_t left) : in_(in), left_(left) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (left_ <= 0) return traits_type::eof();
+    in_.read(buffer_, std::streamsize(std::min<int64_t>(left_, int64_t(sizeof buffer_))));
+    const std::streamsize got = in_.gcount();
+    if (got <= 0) return traits_type::eof();
+    left_ -= got;
+    setg(buffer_, buffer_, buffer_ + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::istream& in_;
+  int64_t left_;
+  char buffer_[1 << 16];
+};
+
+// The number of line ends in the file's first `bytes` bytes.
+int64_t line_ends(std::istream& in, int64_t bytes) {
+  in.clear();
+  in.seekg(0);
+  std::vector<char> block(size_t(1) << 20);
+  int64_t count = 0;
+  while (bytes > 0 && in) {
+    in.read(block.data(), std::streamsize(std::min<int64_t>(bytes, int64_t(block.size()))));
+    const std::streamsize got = in.gcount();
+    if (got <= 0) break;
+    count += std::count(block.data(), block.data() + got, '\n');
+    bytes -= got;
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -40,7 +90,18 @@ void RouteInputAdapterImpl::refuse(const std::string& what) const { throw RouteE
 void RouteInputAdapterImpl::compute(StepCallback) {
   std::ifstream in(file_name, std::ios::binary);
   if (!in) throw RouteError("cannot open path list file \"" + file_name + "\"");
+  if (load_layered(in)) return;
   CheckStatus status;
+  struct Shown {
+    CheckStatus*& at;
+    ~Shown() { at = nullptr; }
+  } shown{status_};
+  status_ = &status;
+  const int64_t map_at = map_lines_offset(file_name);
+  if (map_at >= 0) {
+    compute_map(in, map_at, status);
+    return;
+  }
   read_routes(in, status);
   size_array();
   status.hide();
@@ -48,21 +109,23 @@ void RouteInputAdapterImpl::compute(StepCallback) {
   check(status);
 }
 
-void RouteInputAdapterImpl::read_routes(std::istream& in, CheckStatus& status) {
+void RouteInputAdapterImpl::read_routes(std::istream& in, CheckStatus& status, int64_t bytes) {
   try {
     // The program's own route files are read on every core; any other
     // file line by line, which names its problems.
     in.seekg(0, std::ios::end);
-    const int64_t size = int64_t(in.tellg());
+    const int64_t size = bytes >= 0 ? bytes : int64_t(in.tellg());
     in.seekg(0);
     auto read = [&status, size](int64_t done) { status.update("reading", done, size); };
+    PrefixBuffer prefix(in, size);
+    std::istream routes_text(&prefix);
     if (looks_like_route_file(in)) {
-      if (!read_written_route_file(file_name, usable_threads(), loaded_, [&status](int64_t done, int64_t size) {
-            status.update("reading", done, size);
-          }))
-        read_route_file(in, loaded_, read);
+      if (!read_written_route_file(file_name, usable_threads(), loaded_,
+                                   [&status](int64_t done, int64_t size) { status.update("reading", done, size); },
+                                   kPartBytes, bytes))
+        read_route_file(bytes >= 0 ? routes_text : in, loaded_, read);
     } else {
-      read_path_list(in, loaded_, read);
+      read_path_list(bytes >= 0 ? routes_text : in, loaded_, read);
     }
   } catch (const RouteTextError& e) {
     // Every unreadable record on a line of its own; several are counted.
@@ -74,6 +137,7 @@ void RouteInputAdapterImpl::read_routes(std::istream& in, CheckStatus& status) {
     throw RouteError(lines);
   }
   if (in.bad()) throw RouteError("cannot read " + file_text());
+  if (bytes >= 0) return;  // a map's routes: matched to its balls by their starts
   paths = std::move(loaded_.paths);
   drop_blank_lines();
   if (paths.empty()) refuse(" holds no route");
@@ -260,13 +324,6 @@ void RouteInputAdapterImpl::check(CheckStatus& status) {
   array.grid_x = int(interval_ * (int64_t(node_x) + 1) + 1);
   array.grid_y = int(interval_ * (int64_t(node_y) + 1) + 1);
   array.ball_map = ball_map;
-  // Every problem is named on standard error as it is found, in file order
-  // within each pass of the check, then counted in a closing line.
-  problems = ProblemReport([&status](const std::string& line) {
-    status.hide();
-    const std::string text = line + '\n';
-    std::cerr.write(text.data(), std::streamsize(text.size()));
-  });
   const CheckedRoutes routes{paths.size(),
                              [this](size_t k, std::vector<Vertex>& buffer) { return loaded_.points(paths, k, buffer); },
                              [this](size_t k) { return place_text(loaded_.places[k]); },
@@ -276,6 +333,50 @@ void RouteInputAdapterImpl::check(CheckStatus& status) {
                              }};
   unchecked = check_solution(array, routes, available_memory_bytes(), problems, usable_threads());
   status.hide();
+  if (!unchecked.empty())
+    std::cerr << unchecked << "; shared grid points and crossing steps were not checked" << std::endl;
+  problems.print(std::cerr);
+}
+
+void RouteInputAdapterImpl::compute_map(std::istream& in, int64_t map_at, CheckStatus& status) {
+  read_routes(in, status, map_at);
+  const std::vector<Path> file_routes = std::move(loaded_.paths);
+  const std::vector<RoutePlace> file_places = std::move(loaded_.places);
+  const MapLines lines =
+      read_map_lines(file_name, map_at, line_ends(in, map_at) + 1, file_text(), available_memory_bytes());
+  const BallMap& map = lines.map;
+  const int64_t k = map_routes_interval(map, file_routes);
+  const int64_t gx = k * (int64_t(map.node_x) + 1) + 1, gy = k * (int64_t(map.node_y) + 1) + 1;
+  if (gx > INT_MAX || gy > INT_MAX) refuse(": coordinates too large for a grid");
+  node_x = map.node_x;
+  node_y = map.node_y;
+  grid_x = int(gx);
+  grid_y = int(gy);
+  status.hide();
+  std::cout << loaded_length(file_routes, usable_threads()) << std::endl;
+
+  auto file_place = [&file_places](size_t r) { return place_text(file_places[r]); };
+  const std::vector<int64_t> owner = assign_map_routes(lines, k, file_routes, file_place, problems);
+  // From here on the routes stand by node id, as a solve leaves them.
+  paths.assign(owner.size(), Path());
+  for (size_t id = 0; id < owner.size(); ++id)
+    if (owner[id] >= 0) paths[id] = file_routes[size_t(owner[id])];
+  auto node_place = [&](size_t id) { return owner[id] >= 0 ? file_place(size_t(owner[id])) : std::string("the map"); };
+  check_ball_points(map, k, paths, node_place, problems);
+  auto ball_name = [&map](size_t id) {
+    return "route of " + map.name(int(id / size_t(map.node_y)), int(id % size_t(map.node_y)));
+  };
+  CheckedRoutes routes{paths.size(),
+                       [this](size_t id, std::vector<Vertex>& buffer) { return RoutePoints(paths[id], buffer); },
+                       node_place, [this](size_t id) { return &paths[id]; },
+                       [&status](const char* stage, int64_t done, int64_t total) {
+                         status.update("checking", done, total, stage);
+                       }};
+  routes.may_be_empty = [&owner](size_t id) { return owner[id] < 0; };
+  routes.name = ball_name;
+  unchecked = check_solution(*this, routes, available_memory_bytes(), problems, usable_threads());
+  status.hide();
+  ball_map = std::make_shared<BallMap>(map);
   if (!unchecked.empty())
     std::cerr << unchecked << "; shared grid points and crossing steps were not checked" << std::endl;
   problems.print(std::cerr);

@@ -32,16 +32,25 @@
 // (`problems` counts them); the solution is still loaded for drawing, on
 // the grid its end points span. On a terminal, standard error
 // shows the reading and the check's progress meanwhile (check_status.h).
+//
+// A route file of a ball map routed layer by layer (its routes under layer
+// lines, model/layers/layered_route_file.h) is read whole and checked layer
+// by layer (model/layers/layer_check.h); its routes go to paths by ball,
+// their layers to path_layers, its map to ball_map.
 class RouteInputAdapterImpl : public Route {
  public:
   std::string file_name;
-  // What the check found; empty for a sound solution.
+  // What the check found, each line on standard error as it is found;
+  // empty for a sound solution.
   ProblemReport problems;
   // Why the routes could not be compared with each other (shared points,
   // crossing steps), or empty when they were.
   std::string unchecked;
 
   explicit RouteInputAdapterImpl(const char* file_name);
+  // `problems` writes through this object.
+  RouteInputAdapterImpl(const RouteInputAdapterImpl&) = delete;
+  RouteInputAdapterImpl& operator=(const RouteInputAdapterImpl&) = delete;
   // The node counts the file is meant to hold (both at least 1), used when
   // the counts derived from its end points fall short of them. Without
   // them, the counts the file gives are taken.
@@ -49,7 +58,14 @@ class RouteInputAdapterImpl : public Route {
   void compute(StepCallback step) override;
 
  private:
-  void read_routes(std::istream& in, CheckStatus& status);
+  // Reads the routes of the file's first `bytes` bytes (all when -1).
+  void read_routes(std::istream& in, CheckStatus& status, int64_t bytes = -1);
+  // A ball map's route file, whose map lines begin at byte `map_at`: its
+  // routes are matched to the map's balls by their start points and
+  // checked by ball name.
+  void compute_map(std::istream& in, int64_t map_at, CheckStatus& status);
+  // Loads and checks a layered route file; false when `in` holds none.
+  bool load_layered(std::istream& in);
   // Drops the blank lines of a route file when the other routes start at
   // the pins of an array: then they are no pins' empty routes.
   void drop_blank_lines();
@@ -68,7 +84,11 @@ class RouteInputAdapterImpl : public Route {
   void counts_of_starts(int64_t k, int64_t& nx, int64_t& ny) const;
   void check(CheckStatus& status);
   [[noreturn]] void refuse(const std::string& what) const;
+  // One problem line on standard error, the status line erased first.
+  void name_problem(const std::string& line);
 
+  // The status line while compute runs, null otherwise.
+  CheckStatus* status_ = nullptr;
   int expected_x_ = 0, expected_y_ = 0;
   // The node interval the routes' starts give (1 for a single route).
   int64_t interval_ = 1;

@@ -38,7 +38,16 @@ void RouteLayeredImpl::compute(StepCallback step) {
       std::fprintf(out_, "\rLayer %d: no ball escapes; the run ends.\n", layer);
       break;
     }
-    if (interval == 0) interval = grid_x / (node_x + 1);
+    if (interval == 0) {
+      // The first layer searched for the interval: the map says it from
+      // now on, so that its route file reads back at that interval.
+      interval = grid_x / (node_x + 1);
+      auto found = std::make_shared<BallMap>(*ball_map);
+      found->interval = interval;
+      found->header_lines.push_back("interval " + std::to_string(interval));
+      ball_map = found;
+      std::fprintf(out_, "\rFound grid size %dx%d.\n", grid_x, grid_y);
+    }
     left -= routed;
     std::fprintf(out_, "\rLayer %d: %lld balls, length = %lf\n", layer, (long long)routed, layers_.back().length);
   }
@@ -107,12 +116,16 @@ void RouteLayeredImpl::print_summary() const {
   if (unescaped_ > 0) std::fprintf(out_, "Not escaped: %lld balls\n", (long long)unescaped_);
   const LayerBound& b = bound_;
   if (b.layers == LayerBound::kNever) {
-    std::fprintf(out_, "Lower bound: none, %lld balls inside the ring x %d..%d, y %d..%d can never escape\n",
+    std::fprintf(out_, "Lower bound: none, the %lld balls of x %d..%d, y %d..%d escape on no layer\n",
                  (long long)b.balls, b.x0, b.x1, b.y0, b.y1);
     return;
   }
-  std::fprintf(out_, "Lower bound: %d layers (ring x %d..%d, y %d..%d: %lld balls, %lld points)\n", b.layers, b.x0,
-               b.x1, b.y0, b.y1, (long long)b.balls, (long long)b.points);
+  if (b.kind == LayerBound::kRing)
+    std::fprintf(out_, "Lower bound: %d layers (ring x %d..%d, y %d..%d: %lld balls, %lld points)\n", b.layers,
+                 b.x0, b.x1, b.y0, b.y1, (long long)b.balls, (long long)b.points);
+  else
+    std::fprintf(out_, "Lower bound: %d layers (cut x %d..%d, y %d..%d: %lld balls, at most %lld a layer)\n",
+                 b.layers, b.x0, b.x1, b.y0, b.y1, (long long)b.balls, (long long)b.points);
   if (unescaped_ == 0 && used == b.layers) std::fprintf(out_, "The fewest layers: %d\n", used);
 }
 

@@ -7,7 +7,9 @@
 // above leave their points free. Each layer is one single-layer solve of
 // that layer's problem, by the solver the factory makes ("flow" or
 // "decircle"). The run ends when every signal ball has escaped, when the
-// map's `layers N` are used, or at a layer that routes no ball. paths holds
+// map's `layers N` are used, or at a layer that routes no ball. A map that
+// gives no interval (nor tracks, nor rules) is routed at the one its first
+// layer's solver searches for, which ball_map then gives. paths holds
 // every ball's route in node-id order and path_layers its layer (0 for a
 // ball that did not escape, whose path is empty).
 //

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "model/layers/layer_check.h"
 #include "model/layers/layer_map.h"
+#include "model/layers/relaxed_flow.h"
 #include "testing/ball_map_rows.h"
 #include "testing/lemon_map_network.h"
 
@@ -110,6 +115,119 @@ TEST(LayeredRoute, StandardOutput) {
             "Finished, layers = 2, cost = 10.000000\n"
             "Lower bound: 2 layers (ring x 1..3, y 1..3: 5 balls, 4 points)\n"
             "The fewest layers: 2\n");
+}
+
+// The flow solvers layer by layer against LEMON on each layer's network:
+// every layer escapes the most balls its problem allows, with the least
+// total length for "flow"; the whole passes the check, and no routing
+// that escapes every ball beats the bound.
+TEST(LayeredRoute, EachLayerIsAMaximumFlow) {
+  std::mt19937 rng(36);
+  std::vector<BallMap> maps = {layered(std::vector<std::string>(5, "ooooo"), 0, BallMap::kAutoLayers),
+                               layered({"oooooo", "oggggo", "ogoogo", "oooooo"}, 0, BallMap::kAutoLayers)};
+  for (int n = 0; n < 14; ++n) {
+    const int nx = 3 + int(rng() % 6), ny = 3 + int(rng() % 6);
+    std::vector<std::string> rows(size_t(ny), std::string(size_t(nx), '.'));
+    for (std::string& row : rows)
+      for (char& c : row) c = "oooooog."[rng() % 8];
+    maps.push_back(layered(rows, int(rng() % 2), n % 3 == 0 ? 2 : BallMap::kAutoLayers));
+  }
+  for (const char* algo : {"flow", "decircle"}) {
+    for (size_t m = 0; m < maps.size(); ++m) {
+      const BallMap& map = maps[m];
+      if (map.signal_balls() == 0) continue;
+      const LayeredRun r = run_layers(map, [algo] {
+        return algo == std::string("flow") ? get_network_flow_algo() : get_decircle_algo();
+      });
+      const RouteLayeredImpl& route = *r.route;
+      const int k = layered_interval(map);
+      SCOPED_TRACE(std::string(algo) + " map " + std::to_string(m));
+      LayeredRoutes whole;
+      for (size_t l = 0; l < route.layers().size(); ++l) {
+        const int layer = int(l) + 1;
+        LemonMapNetwork net(layer_problem(map, route.path_layers, layer, k), k);
+        const int most = net.max_flow();
+        EXPECT_EQ(route.layers()[l].balls, most) << "layer " << layer;
+        if (algo == std::string("flow")) {
+          EXPECT_EQ(route.layers()[l].length, double(net.min_cost(most))) << "layer " << layer;
+        }
+      }
+      for (size_t id = 0; id < route.paths.size(); ++id) {
+        if (route.path_layers[id] != 0) {
+          whole.routes.push_back({route.paths[id], route.path_layers[id], std::string()});
+        } else if (map.kinds[id] == BallKind::kSignal) {
+          whole.unescaped.push_back(int(id));
+          EXPECT_TRUE(route.paths[id].empty());
+        }
+      }
+      EXPECT_EQ(int64_t(whole.unescaped.size()), route.unescaped());
+      ProblemReport report;
+      ASSERT_TRUE(check_layered_routes(map, k, whole, report));
+      EXPECT_TRUE(report.empty()) << r.out;
+      // The run goes on while a layer routes a ball and layers are left.
+      const int used = int(route.layers().size());
+      if (route.unescaped() > 0 && (map.layers == BallMap::kAutoLayers || used < map.layers)) {
+        LemonMapNetwork next(layer_problem(map, route.path_layers, used + 1, k), k);
+        EXPECT_EQ(next.max_flow(), 0);
+      }
+      if (route.unescaped() == 0) {
+        EXPECT_LE(route.bound().layers, used);
+      }
+    }
+  }
+}
+
+// The bound's cuts: the most a layer could escape of a set, with only the
+// pads of g balls blocked, against LEMON's maximum flow.
+TEST(LayeredRoute, CutsAreMaximumFlows) {
+  std::mt19937 rng(37);
+  for (int n = 0; n < 30; ++n) {
+    const int nx = 2 + int(rng() % 7), ny = 2 + int(rng() % 7), k = 1 + int(rng() % 3);
+    std::vector<std::string> rows(size_t(ny), std::string(size_t(nx), '.'));
+    for (std::string& row : rows)
+      for (char& c : row) c = "ooogg."[rng() % 6];
+    const BallMap map = ball_map_of_rows(rows);
+    std::vector<uint8_t> set(map.kinds.size());
+    for (uint8_t& b : set) b = uint8_t(rng() % 3 != 0);
+    LemonMapNetwork reference(map, k, true, &set);
+    EXPECT_EQ(relaxed_escapes(map, k, set), reference.max_flow()) << "map " << n;
+  }
+}
+
+// The step display sees every layer as it grows: the layers above stay as
+// they were routed, and the run ends as it would without steps.
+TEST(LayeredRoute, StepsShowTheLayersAsTheyGrow) {
+  const BallMap map = layered(std::vector<std::string>(5, "ooooo"), 0, BallMap::kAutoLayers);
+  for (const char* algo : {"flow", "decircle"}) {
+    auto route = get_layered_algo(algo);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> null(std::fopen("/dev/null", "w"), std::fclose);
+    route->set_output(null.get());
+    route->set_node(5, 5);
+    route->ball_map = std::make_shared<const BallMap>(map);
+    std::vector<int> deepest;
+    int64_t first_layer_at_second = -1;
+    route->compute([&](const Route* shown) {
+      EXPECT_EQ(shown, route.get());
+      int deep = 0;
+      int64_t on_first = 0;
+      for (size_t id = 0; id < shown->paths.size(); ++id) {
+        deep = std::max(deep, int(shown->path_layers[id]));
+        on_first += shown->path_layers[id] == 1;
+        EXPECT_EQ(shown->paths[id].size() >= 2, shown->path_layers[id] != 0);
+      }
+      if (deep == 2 && first_layer_at_second < 0) first_layer_at_second = on_first;
+      deepest.push_back(deep);
+    });
+    ASSERT_FALSE(deepest.empty()) << algo;
+    EXPECT_TRUE(std::is_sorted(deepest.begin(), deepest.end())) << algo;
+    EXPECT_EQ(deepest.back(), 3) << algo;
+    EXPECT_EQ(first_layer_at_second, 16) << algo;
+    const LayeredRun quiet = run_layers(map, [algo] {
+      return algo == std::string("flow") ? get_network_flow_algo() : get_decircle_algo();
+    });
+    EXPECT_EQ(route->paths, quiet.route->paths) << algo;
+    EXPECT_EQ(route->path_layers, quiet.route->path_layers) << algo;
+  }
 }
 
 }  // namespace

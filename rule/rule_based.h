@@ -140,9 +140,9 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   friend class SearchAhead;
   // The search's probe at the bisection's point: check_d here, or the
   // answer of a probe run ahead (search_ahead.h). Drops `ahead` and probes
-  // here when the probes ahead cannot go on.
-  bool probe_at(std::unique_ptr<SearchAhead>& ahead, int lo, int hi, ProgressLine& status,
-                const std::string& status_text);
+  // here when the probes ahead cannot go on. `tick` redraws the status
+  // line while it waits.
+  bool probe_at(std::unique_ptr<SearchAhead>& ahead, int lo, int hi, const std::function<void()>& tick);
   // Probes ahead for the window [lo, hi] when cores and memory allow more
   // than one at a time; null otherwise.
   // `est`: the search's estimate of the interval.
@@ -227,6 +227,11 @@ class alignas(64) RouteRuleBasedImpl : public Route {
   // The status line of the solve under way (solve_progress.h), shared with
   // the solvers of quadrants routed side by side; null outside route_at_grid.
   RuleSolveProgress* progress_ = nullptr;
+  // Redraws the interval search's status line when due, while a probe of
+  // the search routes on this solver (null otherwise). Called where the
+  // solve's line would be updated: after each routed node and while the
+  // thread waits for a quadrant routed side by side; this thread only.
+  const std::function<void()>* probe_tick_ = nullptr;
   // Prints "\rK/4 done" and tells the status line so.
   void quadrants_done(int k);
   bool one_thread_noted_ = false;

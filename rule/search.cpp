@@ -84,12 +84,24 @@ void RouteRuleBasedImpl::search_grid_size() {
     std::fflush(out_);
     bool ok;
     {
+      // The line is redrawn while the probe runs, wherever it runs: on
+      // this thread (one core, or two quadrants side by side) or ahead.
       ProgressLine status(out_ == stdout ? checking : "");
       const std::string text = "interval search, probe " + std::to_string(probe) + ": interval " +
                                std::to_string(mid) + " in " + std::to_string(lo) + ".." +
-                               std::to_string(hi) + ", " + ProgressLine::duration(search.elapsed());
-      status.set(text);
-      ok = ahead ? probe_at(ahead, lo, hi, status, text) : check_d(mid);
+                               std::to_string(hi) + ", ";
+      status.set(text + ProgressLine::duration(search.elapsed()));
+      const std::function<void()> tick = [&] {
+        if (status.due()) status.show(text + ProgressLine::duration(search.elapsed()));
+      };
+      probe_tick_ = &tick;
+      try {
+        ok = ahead ? probe_at(ahead, lo, hi, tick) : check_d(mid);
+      } catch (...) {
+        probe_tick_ = nullptr;
+        throw;
+      }
+      probe_tick_ = nullptr;
     }
     std::fprintf(out_, ok ? " True\n" : " False\n");
     last_passed = ok;
@@ -114,11 +126,9 @@ void RouteRuleBasedImpl::search_grid_size() {
 }
 
 bool RouteRuleBasedImpl::probe_at(std::unique_ptr<SearchAhead>& ahead, int lo, int hi,
-                                  ProgressLine& status, const std::string& status_text) {
+                                  const std::function<void()>& tick) {
   const int mid = (lo + hi) >> 1;
-  SearchAhead::Outcome o = ahead->reach(lo, hi, [&] {
-    if (status.due()) status.show(status_text);
-  });
+  SearchAhead::Outcome o = ahead->reach(lo, hi, tick);
   if (!o.ran || o.out_of_memory) {
     // Alone on this solver, with the memory the other probes held, as the
     // search without probes ahead would have run it.

@@ -1,6 +1,7 @@
 #include "rule/search_ahead.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstdlib>
 #include <new>
@@ -72,6 +73,10 @@ void SearchAhead::schedule(int lo, int hi) {
   for (const auto& w : want) keep.insert(w.first);
   keep.insert(hi);  // the last probe passed there: the interval chosen so far
   int running = 0, held = 0, busy = 0;
+  // What the bisection's own probe and the interval chosen so far add:
+  // the one probe that may always run, and the state kept beside it.
+  const int mid = (lo + hi) >> 1;
+  int own_running = 0, own_held = 0, own_busy = 0, chosen_held = 0;
   for (auto it = probes_.begin(); it != probes_.end();) {
     Probe& p = *it->second;
     bool done;
@@ -86,9 +91,17 @@ void SearchAhead::schedule(int lo, int hi) {
         continue;
       }
     }
+    const int holds = done ? p.solver != nullptr : 1;  // a running probe's solver is its thread's
     running += !done;
     busy += done ? 0 : p.threads;
-    held += done ? p.solver != nullptr : 1;  // a running probe's solver is its thread's
+    held += holds;
+    if (it->first == mid) {
+      own_running = !done;
+      own_busy = done ? 0 : p.threads;
+      own_held = holds;
+    } else if (it->first == hi) {
+      chosen_held = holds;
+    }
     ++it;
   }
   for (size_t i = 0; i < want.size() && !starved_; ++i) {
@@ -105,7 +118,17 @@ void SearchAhead::schedule(int lo, int hi) {
     ++running;
     ++held;
     busy += threads;
+    if (k == mid) {
+      own_running = own_held = 1;
+      own_busy = threads;
+    }
   }
+  // The limits hold for every probe but the bisection's own and the state
+  // of the interval chosen so far.
+  assert(running - own_running <= running_);
+  assert(busy - own_busy <= threads_);
+  assert(held - own_held - chosen_held <= held_);
+  (void)own_running, (void)own_held, (void)own_busy, (void)chosen_held;
 }
 
 bool SearchAhead::start(int k, int threads) {

@@ -30,7 +30,9 @@
 //
 // Cost: a probe state per held probe (its tables and the routes of two
 // quadrants; two frames while it runs), two threads per running probe, and
-// O(window) work per scheduling step.
+// O(W log W) work per scheduling step for a window of W intervals: the tree
+// of up to W windows is ordered in a priority queue, and each of its log W
+// levels sums the weights of at most W intervals.
 #pragma once
 
 #include <atomic>

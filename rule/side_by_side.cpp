@@ -226,7 +226,10 @@ bool QuadrantSpeculation::settle(int q) {
       // While a worker finishes the quadrant, the status line goes on.
       std::unique_lock<std::mutex> lock(mutex_);
       while (!finished_.wait_for(lock, std::chrono::milliseconds(100), [task] { return task->done; }))
-        if (main_->progress_) main_->progress_->update();
+        if (main_->progress_)
+          main_->progress_->update();
+        else if (main_->probe_tick_)
+          (*main_->probe_tick_)();
     }
     const bool usable = task->ran && presumptions_hold(*task);
     const bool routed = task->routed;

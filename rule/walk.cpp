@@ -91,6 +91,8 @@ bool RouteRuleBasedImpl::rule1(Vertex& target, Vertex start, int stage, int mark
   if (progress_) {
     progress_->walked();
     progress_->update();
+  } else if (probe_tick_) {
+    (*probe_tick_)();
   }
   Path& route = work_paths[size_t(index)];
   if (route.empty()) {

@@ -1,5 +1,5 @@
 // A ball map's escape network rebuilt in LEMON, as a reference for the
-// flow solvers in tests: an in- and an out-node per grid point joined by a
+// flow solvers in tests (and, with pads free, for the layer bound's cuts): an in- and an out-node per grid point joined by a
 // point arc (capacity 0 at a `g` pad, else 1), unit arcs of cost 1 from
 // each out-node to the in-nodes of its neighbours except the points of
 // signal balls (entered only from the source), a source arc to each signal
@@ -20,7 +20,10 @@ class LemonMapNetwork {
  public:
   using Graph = lemon::SmartDigraph;
 
-  LemonMapNetwork(const BallMap& map, int k) : map_(map), k_(k) {
+  // With `pads_free`, routes may pass the points of signal balls too, and
+  // only `sources` (by node id, when given) have source arcs.
+  LemonMapNetwork(const BallMap& map, int k, bool pads_free = false, const std::vector<uint8_t>* sources = nullptr)
+      : map_(map), k_(k) {
     gx_ = k * (map.node_x + 1) + 1;
     gy_ = k * (map.node_y + 1) + 1;
     const int points = gx_ * gy_;
@@ -36,7 +39,8 @@ class LemonMapNetwork {
         arc(in_[id(x, y)], out_[id(x, y)], kind(x, y) == BallKind::kNoRoute ? 0 : 1, 0);
         for (int d = 0; d < 4; ++d) {
           const int nx = x + dx[d], ny = y + dy[d];
-          if (nx < 0 || ny < 0 || nx >= gx_ || ny >= gy_ || kind(nx, ny) == BallKind::kSignal) continue;
+          if (nx < 0 || ny < 0 || nx >= gx_ || ny >= gy_) continue;
+          if (kind(nx, ny) == BallKind::kSignal && !pads_free) continue;
           arc(out_[id(x, y)], in_[id(nx, ny)], 1, 1);
         }
         const bool border = x == 0 || y == 0 || x == gx_ - 1 || y == gy_ - 1;
@@ -45,7 +49,8 @@ class LemonMapNetwork {
       }
     for (int i = 0; i < map.node_x; ++i)
       for (int j = 0; j < map.node_y; ++j)
-        if (map.at(i, j) == BallKind::kSignal) arc(s_, in_[id(k * (i + 1), k * (j + 1))], 1, 0);
+        if (map.at(i, j) == BallKind::kSignal && (!sources || (*sources)[size_t(i) * size_t(map.node_y) + size_t(j)]))
+          arc(s_, in_[id(k * (i + 1), k * (j + 1))], 1, 0);
   }
 
   // The most balls that escape.

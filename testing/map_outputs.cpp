@@ -7,9 +7,12 @@
 // most) through the program's own output code, and DIR/CASE.expect:
 //   map NODE_X NODE_Y PITCH_NM PAD_NM TRACK_NM SPACE_NM LAYERS
 //   ball NAME I J KIND LAYER        (KIND o, g or .; LAYER 0 for none)
-// The routes are a flow solve of the full array with the routes of the
-// positions that are no signal ball dropped; a layered case puts each
-// ring of balls on a board layer of its own (the outer ring on the top).
+//   route NAME LAYER X Y            a point halfway along the route's first
+//                                   segment, in grid units
+//   picture GRID_X GRID_Y WIDTH HEIGHT
+// The routes are the map's flow solve; a layered case puts each ring of
+// balls on a board layer of its own (the outer ring on the top), as if the
+// rings had been routed layer by layer.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -20,6 +23,7 @@
 #include "app/canvas_size.h"
 #include "app/save_outputs.h"
 #include "model/geometry/route.h"
+#include "testing/test_routes.h"
 
 namespace {
 
@@ -36,27 +40,9 @@ const Case kCases[] = {
     {"layered", 1000000, 500000, 100000, 100000, true},
 };
 
-const char* const kRows[] = {
+const std::vector<std::string> kRows = {
     "o.ooooo", "ooggooo", "oog..oo", "oo..goo", "ooooggo", "ooooo.o",
 };
-
-std::shared_ptr<BallMap> make_map(const Case& c) {
-  auto map = std::make_shared<BallMap>();
-  map->node_y = int(sizeof kRows / sizeof kRows[0]);
-  map->node_x = int(std::string(kRows[0]).size());
-  map->kinds.resize(size_t(map->node_x) * size_t(map->node_y));
-  for (int j = 0; j < map->node_y; ++j)
-    for (int i = 0; i < map->node_x; ++i) {
-      const char k = kRows[j][i];
-      map->kinds[size_t(i) * size_t(map->node_y) + size_t(j)] =
-          k == 'o' ? BallKind::kSignal : k == 'g' ? BallKind::kNoRoute : BallKind::kNone;
-    }
-  map->pitch_nm = c.pitch;
-  map->pad_nm = c.pad;
-  map->track_nm = c.track;
-  map->space_nm = c.space;
-  return map;
-}
 
 }  // namespace
 
@@ -73,38 +59,41 @@ int main(int argc, char** argv) {
     std::cerr << "unknown case " << name << std::endl;
     return 2;
   }
-  std::shared_ptr<BallMap> map = make_map(*c);
+  std::shared_ptr<BallMap> map = map_of_rows(kRows);
+  map->pitch_nm = c->pitch;
+  map->pad_nm = c->pad;
+  map->track_nm = c->track;
+  map->space_nm = c->space;
   std::shared_ptr<Route> route = get_network_flow_algo();
   route->set_output(stderr);
   route->set_node(map->node_x, map->node_y);
-  route->compute(Route::StepCallback());
   route->ball_map = map;
+  route->compute(Route::StepCallback());
+  const int layers = attach_map(*route, map, c->layered);
   std::ofstream expect(dir + "/" + name + ".expect");
-  if (c->layered) route->path_layers.assign(route->paths.size(), 0);
-  int layers = 0;
   for (int i = 0; i < map->node_x; ++i)
     for (int j = 0; j < map->node_y; ++j) {
       const int id = route->_node2id(i, j);
       const BallKind k = map->at(i, j);
-      if (k != BallKind::kSignal) route->paths[size_t(id)] = Path();
-      int layer = 0;
-      if (c->layered && k == BallKind::kSignal) {
-        const int ring = std::min(std::min(i, map->node_x - 1 - i), std::min(j, map->node_y - 1 - j));
-        layer = ring + 1;
-        route->path_layers[size_t(id)] = uint8_t(layer);
-        layers = std::max(layers, layer);
-      }
+      const int layer = c->layered ? route->path_layers[size_t(id)] : 0;
       expect << "ball " << map->name(i, j) << " " << i << " " << j << " "
              << (k == BallKind::kSignal ? 'o' : k == BallKind::kNoRoute ? 'g' : '.') << " " << layer << "\n";
+      const Path& path = route->paths[size_t(id)];
+      if (path.size() >= 2) {
+        auto it = path.begin();
+        const Vertex a = *it++, b = *it;
+        expect << "route " << map->name(i, j) << " " << layer << " " << 0.5 * (a.x + b.x) << " " << 0.5 * (a.y + b.y)
+               << "\n";
+      }
     }
   expect << "map " << map->node_x << " " << map->node_y << " " << c->pitch << " " << c->pad << " " << c->track
          << " " << c->space << " " << layers << "\n";
+  const CanvasSize size = image_canvas_size(2000, route->node_x, route->node_y);
+  expect << "picture " << route->grid_x << " " << route->grid_y << " " << size.width << " " << size.height << "\n";
   RunOutputs outputs;
   bool ok = true;
-  for (const char* kind : {"gds", "oas", "dxf", "svg", "png"}) {
-    const CanvasSize size = image_canvas_size(2000, route->node_x, route->node_y);
+  for (const char* kind : {"gds", "oas", "dxf", "svg", "png"})
     ok = outputs.save_image(dir + "/" + name + "." + kind, size, route) && ok;
-  }
   ok = outputs.place_all() && ok;
   return ok && expect.good() ? 0 : 1;
 }

@@ -14,8 +14,9 @@
 // so where cells are far from square (arrays of a few pins a side) they
 // are narrower than the raster's round dots along the longer cell side.
 // Usage: render_agreement RASTER RENDERED [--all-colours]
-// With --all-colours every colour of the drawing must be among the pixels
-// compared. Prints the counts; exit status 0 when the pictures agree.
+// With --all-colours every colour of a plain array's drawing must be among
+// the pixels compared. The colours of ball maps (g balls, board layers) are
+// compared wherever they are found. Prints the counts; exit status 0 when the pictures agree.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,13 +69,19 @@ int main(int argc, char** argv) {
                  {"route to the top or bottom", {0, 250, 0}},
                  {"route to the left or right", {250, 250, 0}},
                  {"routed node", {200, 75, 75}},
-                 {"unrouted node or border dot", {200, 0, 0}}};
+                 {"unrouted node or border dot", {200, 0, 0}},
+                 {"ball that needs no route", {128, 128, 128}},
+                 {"route of board layer 2", {0, 140, 255}},
+                 {"route of board layer 3", {200, 0, 200}},
+                 {"route of board layer 5", {45, 82, 160}},
+                 {"route of board layer 6", {0, 160, 160}}};
+  const int kPlainColours = 5, kColours = int(sizeof colours / sizeof colours[0]);
   std::map<int, long> compared, wrong;
   for (int r = 1; r + 1 < raster.rows; ++r)
     for (int c = 1; c + 1 < raster.cols; ++c) {
       if (!uniform_around(raster, r, c)) continue;
       const cv::Vec3b want = raster.at<cv::Vec3b>(r, c);
-      for (int k = 0; k < 5; ++k)
+      for (int k = 0; k < kColours; ++k)
         if (colours[k].bgr == want) {
           ++compared[k];
           if (!close(rendered.at<cv::Vec3b>(r, c), want)) {
@@ -87,10 +94,11 @@ int main(int argc, char** argv) {
         }
     }
   bool ok = true;
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kColours; ++k) {
+    if (k >= kPlainColours && compared[k] == 0) continue;
     std::printf("%s: %ld pixels compared, %ld disagree\n", colours[k].what, compared[k], wrong[k]);
     if (wrong[k] != 0) ok = false;
-    if (all_colours && compared[k] == 0) ok = false;
+    if (all_colours && k < kPlainColours && compared[k] == 0) ok = false;
   }
   return ok ? 0 : 1;
 }

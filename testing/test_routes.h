@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,4 +49,42 @@ inline Coords coords(const Path& p) {
   Coords out;
   for (const Vertex& v : p) out.emplace_back(v.x, v.y);
   return out;
+}
+
+// A ball map from its rows, top row first: `o` a signal ball, `g` a ball
+// that needs no route, `.` no ball.
+inline std::shared_ptr<BallMap> map_of_rows(const std::vector<std::string>& rows) {
+  auto map = std::make_shared<BallMap>();
+  map->node_y = int(rows.size());
+  map->node_x = rows.empty() ? 0 : int(rows[0].size());
+  map->kinds.resize(size_t(map->node_x) * size_t(map->node_y));
+  for (int j = 0; j < map->node_y; ++j)
+    for (int i = 0; i < map->node_x; ++i) {
+      const char k = rows[size_t(j)][size_t(i)];
+      map->kinds[size_t(i) * size_t(map->node_y) + size_t(j)] =
+          k == 'o' ? BallKind::kSignal : k == 'g' ? BallKind::kNoRoute : BallKind::kNone;
+    }
+  return map;
+}
+
+// Makes a solved full array the solution of `map` (of the same counts):
+// the routes of positions that are no signal ball are dropped. `layered`
+// puts each ring of signal balls on a board layer of its own, the outer
+// ring on the top; returns the layers used.
+inline int attach_map(Route& route, std::shared_ptr<BallMap> map, bool layered) {
+  route.ball_map = map;
+  if (layered) route.path_layers.assign(route.paths.size(), 0);
+  int layers = 0;
+  for (int i = 0; i < map->node_x; ++i)
+    for (int j = 0; j < map->node_y; ++j) {
+      const size_t id = size_t(route._node2id(i, j));
+      if (map->at(i, j) != BallKind::kSignal) {
+        route.paths[id] = Path();
+      } else if (layered) {
+        const int ring = std::min(std::min(i, map->node_x - 1 - i), std::min(j, map->node_y - 1 - j));
+        route.path_layers[id] = uint8_t(ring + 1);
+        layers = std::max(layers, ring + 1);
+      }
+    }
+  return layers;
 }

@@ -20,6 +20,20 @@ const cv::Scalar kRoute(0, 250, 0);
 const cv::Scalar kRoutedNode(200, 75, 75);
 const cv::Scalar kUnroutedNode(200, 0, 0);
 const cv::Scalar kBorderDot(200, 0, 0);
+// A ball map's balls that need no route (power, ground, no-connect): grey.
+const cv::Scalar kNoRouteBall(128, 128, 128);
+// In the picture of one board layer: a ball whose route lies on a layer
+// below, its via passing through this one: black.
+const cv::Scalar kViaBall(0, 0, 0);
+
+// Route colours by index: a single layer's two classes, then the board
+// layers of a map routed layer by layer, the top first: green, orange,
+// magenta, cyan, brown and olive, and round again. None is white.
+const cv::Scalar kRouteColours[] = {kRoute,          kSideRoute,          cv::Scalar(0, 250, 0),
+                                    cv::Scalar(0, 140, 255), cv::Scalar(200, 0, 200), cv::Scalar(250, 250, 0),
+                                    cv::Scalar(45, 82, 160),  cv::Scalar(0, 160, 160)};
+const int kBoardColourBase = 2;
+const int kBoardColours = 6;
 
 // Maps grid positions (possibly fractional) to pixels: each grid point
 // stands in the centre of a cell of sx by sy pixels.
@@ -101,11 +115,36 @@ inline bool has_route(const Route& route, int64_t id) {
   return id < int64_t(route.paths.size()) && route.paths[size_t(id)].size() >= 2;
 }
 
-// A route's colour follows the border it ends on (the corner (0, 0) counts
-// as the left border).
-inline const cv::Scalar& route_colour(const Route& route, const Path& path) {
+// The board layer of route `id` in a solution routed layer by layer (1 =
+// top); 0 where it has none or the solution has one layer.
+inline int board_layer(const Route& route, int64_t id) {
+  return id < int64_t(route.path_layers.size()) ? route.path_layers[size_t(id)] : 0;
+}
+
+// The index in kRouteColours of route `id`, which has at least two points:
+// on one layer its colour follows the border it ends on (the corner (0, 0)
+// counts as the left border); layer by layer, it is its board layer's.
+inline int route_colour_index(const Route& route, int64_t id, const Path& path) {
+  if (const int layer = board_layer(route, id)) return kBoardColourBase + (layer - 1) % kBoardColours;
   int last_x = path.back().x;
-  return (last_x == 0 || last_x == route.grid_x - 1) ? kSideRoute : kRoute;
+  return (last_x == 0 || last_x == route.grid_x - 1) ? 1 : 0;
+}
+inline const cv::Scalar& route_colour(const Route& route, int64_t id, const Path& path) {
+  return kRouteColours[route_colour_index(route, id, path)];
+}
+
+// The colour of node `id`'s square, or null where nothing is drawn: a
+// position of a ball map without a ball. A signal ball without a route is
+// drawn as unrouted, unless it has a board layer (the picture of one layer,
+// its route on a layer below): a via.
+inline const cv::Scalar* node_colour(const Route& route, int64_t id) {
+  if (const BallMap* map = route.ball_map.get(); map && id < int64_t(map->kinds.size())) {
+    const BallKind kind = map->kinds[size_t(id)];
+    if (kind == BallKind::kNone) return nullptr;
+    if (kind == BallKind::kNoRoute) return &kNoRouteBall;
+  }
+  if (has_route(route, id)) return &kRoutedNode;
+  return board_layer(route, id) > 0 ? &kViaBall : &kUnroutedNode;
 }
 
 // The two corners of a node's filled square, 0.2 grid units to each side.

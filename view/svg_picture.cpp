@@ -134,7 +134,7 @@ void write_routes(SvgText& out, const Route& route, const SvgScale& s) {
       if (!has_route(route, id)) return;
       const Path& path = route.paths[id];
       line.assign(path);
-      const cv::Scalar& colour = route_colour(route, path);
+      const cv::Scalar& colour = route_colour(route, id, path);
       const int shape = shapes.shape_of(id);
       if (shape < 0) {
         write_line(runs.path(colour), line, line.x, line.y);
@@ -156,9 +156,11 @@ void write_nodes(SvgText& out, const Route& route, const SvgScale& s) {
   const bool least = s.node_side() > SvgScale::kNodeSide;
   write_layer(out, s.node_side(), least ? "round" : "square", [&](ColourRuns& runs) {
     for_each_node(route, out, [&](int id, int i, int j) {
+      const cv::Scalar* colour = node_colour(route, id);
+      if (!colour) return;
       int gx, gy;
       route._node2grid(i, j, gx, gy);
-      SvgPathData& d = runs.path(has_route(route, id) ? kRoutedNode : kUnroutedNode);
+      SvgPathData& d = runs.path(*colour);
       d.move_to(gx, gy);
       d.line_by(0, 0);
     });

@@ -43,7 +43,7 @@ void for_each_route(const Route& route, int64_t first, int64_t last, Draw draw) 
       __builtin_prefetch(route.paths[size_t(id + 1)].storage());
     if (!has_route(route, id)) continue;
     const Path& path = route.paths[size_t(id)];
-    draw(path, route_colour(route, path));
+    draw(path, route_colour(route, id, path));
   }
 }
 
@@ -194,10 +194,11 @@ void Visualization::draw_route(std::shared_ptr<Route> route) {
   for (int64_t id = 0; id < ids; ++id) {
     int i, j;
     route->_id2node(int(id), i, j);
+    const cv::Scalar* colour = node_colour(*route, id);
+    if (!colour) continue;
     cv::Point from, to;
     node_square(*route, s, i, j, from, to);
-    const cv::Scalar& colour = has_route(*route, id) ? kRoutedNode : kUnroutedNode;
-    fill_box(canvas, from, to, colour);
+    fill_box(canvas, from, to, *colour);
   }
 
   const int radius = s.dot_radius();

@@ -50,9 +50,11 @@ void draw_node_layers(const Route& route, const PixelScale& s, CropPainter& pain
       for (int j = j0; j <= j1; ++j) {
         const int64_t node = int64_t(i) * route.node_y + j;
         if (node >= ids) continue;
+        const cv::Scalar* colour = node_colour(route, node);
+        if (!colour) continue;
         cv::Point from, to;
         node_square(route, s, i, j, from, to);
-        painter.set_colour(has_route(route, node) ? kRoutedNode : kUnroutedNode);
+        painter.set_colour(*colour);
         painter.box(from, to);
       }
   }

@@ -230,7 +230,7 @@ void RouteView::render_by_index(int canvas_width, int canvas_height, cv::Rect vi
       if (std::max(p.x, q.x) < area.x0 || std::min(p.x, q.x) > area.x1 || std::max(p.y, q.y) < area.y0 ||
           std::min(p.y, q.y) > area.y1)
         continue;
-      painter.set_colour(route_colour(route, path));
+      painter.set_colour(route_colour(route, int64_t(id), path));
       painter.line(s.pixel(p.x, p.y), s.pixel(q.x, q.y), thickness);
     }
   }

@@ -66,6 +66,19 @@ TEST(RouteViewTest, ViewsOfRealSolvesAreExact) {
     expect_views_exact(*r, canvases_for(*r));
 }
 
+// A ball map's solve: g balls in their grey, nothing where no ball is; and
+// the same routes as if put on board layers, in the layers' colours.
+TEST(RouteViewTest, ViewsOfBallMapsAreExact) {
+  auto map = map_of_rows({"o.ooooo", "ooggooo", "oog..oo", "oo..goo", "ooooggo", "ooooo.o"});
+  auto r = get_network_flow_algo();
+  r->ball_map = map;
+  solved(r, map->node_x, map->node_y);
+  ASSERT_EQ(r->ball_map, map);
+  expect_views_exact(*r, canvases_for(*r));
+  ASSERT_EQ(attach_map(*r, map, true), 2);
+  expect_views_exact(*r, canvases_for(*r));
+}
+
 // Routes with diagonal and arbitrary-slope steps, off the grid and far
 // away, unrouted nodes, and fewer paths than nodes.
 FixedRoute hand_made_route(std::mt19937& rng) {

@@ -50,7 +50,7 @@ void StepPicture::set_view(int canvas_width, int canvas_height, cv::Rect view) {
   if (!have_step_) return;
   scale_ = PixelScale::of(canvas_width_, canvas_height_, last().grid_x, last().grid_y);
   reach_ = line_reach(scale_);
-  side_.assign(last().paths.size(), 0);
+  colour_.assign(last().paths.size(), 0);
   unlisted_.clear();
   for (int64_t id = 0; id < int64_t(last().paths.size()); ++id) add_route(id);
   mark({0, 0, tiles_x_ - 1, tiles_y_ - 1});
@@ -89,8 +89,8 @@ void StepPicture::replace_route(size_t id, const Route& route) {
   const bool addition = last().paths[id].size() < 2 && now.size() >= 2 && drawn_ids(last()) <= coded_routes_;
   if (addition) {
     changes_->take(int(id), route);
-    if (side_.size() != last().paths.size()) side_.resize(last().paths.size());
-    side_[id] = route_colour(last(), now) == kSideRoute;
+    if (colour_.size() != last().paths.size()) colour_.resize(last().paths.size());
+    colour_[id] = uint8_t(route_colour_index(last(), int64_t(id), now));
     added_.push_back(int(id));
     unlisted_.push_back(int(id));
     return;
@@ -121,7 +121,7 @@ void StepPicture::draw_added() {
       if (id >= ids) continue;
       const Path& path = last().paths[size_t(id)];
       const uint32_t code = uint32_t(id) + 1;
-      const uchar* colour = code_colour(code, side_);
+      const uchar* colour = code_colour(code, colour_);
       for_each_drawn_segment(path, 0, path.size() - 1, [&](cv::Point from, cv::Point to) {
         painter.line(from, to, scale_.line_thickness());
         take_stencil(from, to, code, colour);
@@ -193,7 +193,7 @@ void StepPicture::take_stencil(cv::Point from, cv::Point to, uint32_t code, cons
       // a node square or border dot, which lie over every route: their
       // colours differ from the route colours and white.
       uchar* pp = px + 3 * x;
-      const uchar* was = code_colour(below, side_);
+      const uchar* was = code_colour(below, colour_);
       if (pp[0] != was[0] || pp[1] != was[1] || pp[2] != was[2]) continue;
       put_bytes(pp, colour);
       note_changed((y / kTile) * tiles_x_ + int(x) / kTile);

@@ -128,7 +128,7 @@ class StepPicture {
   std::vector<int> added_;         // routes drawn where there was none, this step
   std::vector<int> unlisted_;      // added routes not yet in tile_routes_
   void list_in_tiles();
-  std::vector<uint8_t> side_;      // per route: drawn in the side-route colour
+  std::vector<uint8_t> colour_;    // per route: its colour's index in drawing::kRouteColours
   std::vector<uint8_t> changed_;   // per tile: changed by this step
   std::vector<int> changed_list_;
   int64_t coded_routes_;

@@ -17,10 +17,18 @@ struct Bytes {
   uchar b[3];
   explicit Bytes(const cv::Scalar& c) : b{uchar(c[0]), uchar(c[1]), uchar(c[2])} {}
 };
-const Bytes kWhiteBytes(drawing::kWhite), kSideBytes(drawing::kSideRoute), kRouteBytes(drawing::kRoute);
+const Bytes kWhiteBytes(drawing::kWhite);
+const Bytes kRouteBytes[] = {Bytes(drawing::kRouteColours[0]), Bytes(drawing::kRouteColours[1]),
+                             Bytes(drawing::kRouteColours[2]), Bytes(drawing::kRouteColours[3]),
+                             Bytes(drawing::kRouteColours[4]), Bytes(drawing::kRouteColours[5]),
+                             Bytes(drawing::kRouteColours[6]), Bytes(drawing::kRouteColours[7])};
+static_assert(sizeof kRouteBytes / sizeof kRouteBytes[0] == sizeof drawing::kRouteColours / sizeof drawing::kRouteColours[0],
+              "a colour's bytes for each route colour");
 
-inline const uchar* code_colour(uint32_t code, const std::vector<uint8_t>& side) {
-  return code == 0 ? kWhiteBytes.b : side[code - 1] ? kSideBytes.b : kRouteBytes.b;
+// The colour of the route of `code` (0 for none), whose colour index
+// (drawing_geometry.h) is colours[code - 1].
+inline const uchar* code_colour(uint32_t code, const std::vector<uint8_t>& colours) {
+  return code == 0 ? kWhiteBytes.b : kRouteBytes[colours[code - 1]].b;
 }
 
 inline uint32_t read_code(const uchar* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }

@@ -26,7 +26,8 @@ struct Display {
 // Solves with a step callback that updates one step picture per display
 // and checks every step's picture against the full drawing, cropped. The
 // first display zooms in at the third step.
-int check_steps(std::shared_ptr<Route> solver, int n, int m, const std::vector<Display>& displays) {
+int check_steps(std::shared_ptr<Route> solver, int n, int m, const std::vector<Display>& displays,
+                std::shared_ptr<BallMap> map = nullptr) {
   std::vector<StepPicture> pictures;
   for (const Display& d : displays)
     pictures.emplace_back(d.coded ? StepPicture::kMaxIds : 0);
@@ -40,6 +41,8 @@ int check_steps(std::shared_ptr<Route> solver, int n, int m, const std::vector<D
   std::FILE* saved = stdout;
   stdout = std::fopen("/dev/null", "w");
   solver->set_node(n, m);
+  solver->ball_map = map;
+  unlisted.ball_map = map;
   solver->compute([&](const Route* route) {
     ++steps;
     unlisted.node_x = route->node_x;
@@ -108,6 +111,18 @@ TEST(StepPictureTest, DecirclePhasesEqualFullDrawings) {
                          {{97, 97}, {0, 0, 97, 97}},
                          {{97, 97}, {0, 0, 97, 97}, Display::kCompared}}),
             1);
+}
+
+// A ball map's solve: its g balls and the positions without a ball.
+TEST(StepPictureTest, BallMapStepsEqualFullDrawings) {
+  auto map = map_of_rows({"oooo.o", "og.ooo", "oo.goo", "oooooo"});
+  EXPECT_GT(check_steps(get_network_flow_algo(), 6, 4,
+                        {{{300, 250}, {20, 30, 200, 150}},
+                         {{650, 542}, {0, 0, 650, 542}},
+                         {{650, 542}, {0, 0, 650, 542}, Display::kCompared},
+                         {{2000, 1700}, {1500, 0, 500, 400}, Display::kListed, false}},
+                        map),
+            5);
 }
 
 TEST(StepPictureTest, AChangeRedrawsTheRoutesBelowItsOldPixels) {

@@ -101,9 +101,9 @@ uint32_t StepPicture::next_stamp() {
 void StepPicture::add_route(int64_t id) {
   if (tile_stamp_.size() != marked_.size()) tile_stamp_.assign(marked_.size(), 0);
   if (piece_stamps_.size() != last().paths.size()) piece_stamps_.resize(last().paths.size());
-  if (side_.size() != last().paths.size()) side_.resize(last().paths.size());
+  if (colour_.size() != last().paths.size()) colour_.resize(last().paths.size());
   const Path& path = last().paths[size_t(id)];
-  side_[size_t(id)] = path.size() >= 2 && route_colour(last(), path) == kSideRoute;
+  colour_[size_t(id)] = path.size() >= 2 ? uint8_t(route_colour_index(last(), id, path)) : 0;
   const size_t segments = path.size();
   piece_stamps_[size_t(id)].assign(segments > 1 ? (segments - 2) / kChunk + 1 : 0, 0);
   for_each_tile_of(id, [&](size_t tile, int chunk) { tile_routes_[tile].push_back({int(id), chunk}); });
@@ -157,7 +157,7 @@ void StepPicture::redraw_marked() {
       const Path& path = last().paths[size_t(piece.id)];
       const uint32_t code = uint32_t(piece.id) + 1;
       const cv::Scalar colour = coded ? cv::Scalar(code & 0xff, (code >> 8) & 0xff, (code >> 16) & 0xff)
-                                      : route_colour(last(), path);
+                                      : route_colour(last(), piece.id, path);
       const size_t c = size_t(piece.chunk);
       for_each_drawn_segment(path, c * kChunk, std::min((c + 1) * kChunk, path.size() - 1),
                              [&](cv::Point from, cv::Point to) {
@@ -190,6 +190,6 @@ void StepPicture::colour_tile(int t) {
   for (int y = 0; y < codes.rows; ++y) {
     const uchar* ip = codes.ptr<uchar>(y);
     uchar* pp = pixels.ptr<uchar>(y);
-    for (int x = 0; x < codes.cols; ++x, ip += 3, pp += 3) put_bytes(pp, code_colour(read_code(ip), side_));
+    for (int x = 0; x < codes.cols; ++x, ip += 3, pp += 3) put_bytes(pp, code_colour(read_code(ip), colour_));
   }
 }

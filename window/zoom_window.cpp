@@ -51,6 +51,16 @@ void set_fixed_size(const XDisplay& x, xcb_window_t window, cv::Size size) {
                       XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
 }
 
+// The symbol of a key's first level, 0 when the server gives none.
+uint32_t keysym_of(const XDisplay& x, xcb_keycode_t code) {
+  const xcb_get_keyboard_mapping_cookie_t cookie = xcb_get_keyboard_mapping(x.connection, code, 1);
+  xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(x.connection, cookie, nullptr);
+  if (reply == nullptr) return 0;
+  const uint32_t sym = xcb_get_keyboard_mapping_keysyms_length(reply) > 0 ? xcb_get_keyboard_mapping_keysyms(reply)[0] : 0;
+  std::free(reply);
+  return sym;
+}
+
 }  // namespace
 
 bool window_system_ready() { return x_display() != nullptr; }
@@ -61,6 +71,7 @@ struct ZoomWindow::Impl {
   ZoomView zoom;
   DrawView draw;
   StandIn stand_in;
+  KeyHandler key_handler;
   const XDisplay* x = x_display();
   xcb_window_t window = 0;
   xcb_gcontext_t gc = 0;
@@ -209,9 +220,14 @@ struct ZoomWindow::Impl {
         if ((e.state & XCB_BUTTON_MASK_1) && zoom.drag(cv::Point(e.event_x, e.event_y))) redraw_pending = true;
         break;
       }
-      case XCB_KEY_PRESS:
-        finish(End::kKey);
+      case XCB_KEY_PRESS: {
+        const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(event);
+        if (key_handler && key_handler(keysym_of(*x, e.detail)))
+          redraw_pending = true;
+        else
+          finish(End::kKey);
         break;
+      }
       case XCB_CLIENT_MESSAGE: {
         const auto& e = reinterpret_cast<const xcb_client_message_event_t&>(event);
         if (e.type == x->wm_protocols && e.format == 32 && e.data.data32[0] == x->wm_delete_window)
@@ -315,6 +331,8 @@ void ZoomWindow::set_title(const std::string& title) {
 void ZoomWindow::set_draw(DrawView draw) { impl_->draw = std::move(draw); }
 
 void ZoomWindow::set_stand_in(StandIn stand_in) { impl_->stand_in = std::move(stand_in); }
+
+void ZoomWindow::set_key_handler(KeyHandler handler) { impl_->key_handler = std::move(handler); }
 
 std::function<void()> ZoomWindow::waker() const {
   std::shared_ptr<WakeCounter> wakes = impl_->wakes;

@@ -1,7 +1,8 @@
 // A window that shows a picture and lets the user zoom and pan it: the
 // window is the picture (no toolbar, nothing drawn over it, not resizable).
 // The wheel zooms around the pointer (ZoomView's rule), a left-button drag
-// pans, a double click returns to the whole picture. A key press, the
+// pans, a double click returns to the whole picture. A key press (but one
+// a key handler takes), the
 // window's close button, the window's destruction by the window system
 // (xdotool windowclose, a killed client) or a lost connection to the X
 // server ends a wait.
@@ -39,6 +40,11 @@ class ZoomWindow {
   // at once. The window shows the stand-in, then the exact picture once a
   // waker call says it may be ready.
   using StandIn = std::function<const cv::Mat*(int canvas_width, int canvas_height, cv::Rect view)>;
+  // Offered each key press, with the key's symbol (the X keysym of its
+  // first level: 0x6c for the l key, whatever the shift); true when the
+  // handler took the key, which then does not end the wait, and the window
+  // draws its view again.
+  using KeyHandler = std::function<bool(uint32_t keysym)>;
   enum class End { kKey, kClosed, kDelay };
 
   // Shows a window of the zoom's window size; needs window_system_ready().
@@ -51,6 +57,7 @@ class ZoomWindow {
   void set_title(const std::string& title);
   void set_draw(DrawView draw);
   void set_stand_in(StandIn stand_in);
+  void set_key_handler(KeyHandler handler);
   // A call that makes the window draw again a view it shows a stand-in
   // for; any thread may call it, also after the window is gone.
   std::function<void()> waker() const;

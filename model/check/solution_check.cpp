@@ -19,6 +19,7 @@ std::string point_text(int64_t x, int64_t y) {
 }
 
 std::string route_name(size_t k) { return "route " + std::to_string(k + 1); }
+std::string route_name(const CheckedRoutes& routes, size_t k) { return routes.name ? routes.name(k) : route_name(k); }
 
 // "line 6: " before a problem of route k, when the routes have places.
 std::string where(const CheckedRoutes& routes, size_t k) {
@@ -38,9 +39,9 @@ enum Shape : char {
 Shape check_route_shape(const PinGrid& g, const CheckedRoutes& routes, size_t k, RoutePoints r,
                         ProblemReport& report, int64_t& diagonals) {
   // Named only when a problem is found: most routes have none.
-  auto name = [&routes, k] { return where(routes, k) + route_name(k); };
+  auto name = [&routes, k] { return where(routes, k) + route_name(routes, k); };
   if (r.size() == 0) {
-    report.add(name() + " is empty");
+    if (!routes.may_be_empty || !routes.may_be_empty(k)) report.add(name() + " is empty");
     return kNotCompared;
   }
   if (r.size() == 1) {
@@ -138,11 +139,11 @@ int64_t check_shapes(const PinGrid& g, const CheckedRoutes& routes, size_t check
 void report_shared(const std::vector<SharedPoint>& shared, const CheckedRoutes& routes, ProblemReport& report) {
   for (const SharedPoint& s : shared) {
     const std::string point = point_text(s.x, s.y);
-    const std::string name = where(routes, s.route) + route_name(s.route);
+    const std::string name = where(routes, s.route) + route_name(routes, s.route);
     if (s.owner == s.route)
       report.add(name + " passes grid point " + point + " twice");
     else
-      report.add(name + ": grid point " + point + " lies on " + route_name(s.owner) + " too");
+      report.add(name + ": grid point " + point + " lies on " + route_name(routes, s.owner) + " too");
   }
 }
 

@@ -51,6 +51,11 @@ struct CheckedRoutes {
   // what is counted ("routes", then those of the shared-point sweep,
   // segment_overlap.h), the parts done and their number (optional).
   std::function<void(const char* counted, int64_t done, int64_t total)> progress = nullptr;
+  // Whether route k may be empty: a ball map's position without a signal
+  // ball, or a ball the file lists as unescaped (optional: none may).
+  std::function<bool(size_t)> may_be_empty = nullptr;
+  // Route k as problem lines name it ("route of C7"; optional: "route 8").
+  std::function<std::string(size_t)> name = nullptr;
 };
 
 // How the shared points are found: find_shared_points (segment_overlap.h)

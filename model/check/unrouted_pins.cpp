@@ -85,6 +85,12 @@ UnroutedPins find_unrouted_pins(const Route& route) {
     if (!diagonals.empty()) found.crossings = diagonals.crossings();
     for (const Crossing& c : found.crossings) unrouted[c.first] = unrouted[c.second] = 1;
   }
+  // A ball map's positions without a signal ball need no route.
+  const BallMap* map = route.ball_map.get();
+  if (map && !map->full_array() && map->kinds.size() == unrouted.size()) {
+    for (size_t id = 0; id < unrouted.size(); ++id)
+      if (map->kinds[id] != BallKind::kSignal) unrouted[id] = 0;
+  }
   found.count = std::count(unrouted.begin(), unrouted.end(), 1);
   return found;
 }

@@ -22,6 +22,9 @@ struct UnroutedPins {
 // copy of the rest of that route. Where pins are and what the border is
 // come from pin_grid.h.
 //
+// On a ball map (not a full array) only signal balls count: the positions
+// of other balls and of none have no route.
+//
 // Cost: O(N + S + H) for N pins, S segments and H node points that
 // segments touch; a segment is checked against the node lattice, not
 // walked point by point, so long routes on huge grids cost nothing extra.

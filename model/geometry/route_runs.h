@@ -21,6 +21,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "model/geometry/path.h"
@@ -60,8 +61,22 @@ void for_each_run_of(It first, It last, const SweptGrid& g, Row row, Column colu
   auto inside = [&g](int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < g.grid_x && y < g.grid_y; };
   auto magnitude = [](int64_t v) { return v < 0 ? -v : v; };
   auto sign = [](int64_t v) { return int64_t((v > 0) - (v < 0)); };
+  // The invariant, asserted run by run: runs inside the grid, each
+  // starting past the visits of the runs before it.
+#ifndef NDEBUG
+  int64_t untaken = 0;  // the first walk position no run has covered
+  auto take = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t at) {
+    assert(inside(x0, y0) && inside(x1, y1) && at >= untaken);
+    untaken = at + std::max(magnitude(x1 - x0), magnitude(y1 - y0)) + 1;
+  };
+#else
+  auto take = [](int64_t, int64_t, int64_t, int64_t, int64_t) {};
+#endif
   int64_t ax = x_of(*first), ay = y_of(*first);
-  if (!kTestSteps || inside(ax, ay)) row(ay, ax, ax, int64_t(0));
+  if (!kTestSteps || inside(ax, ay)) {
+    take(ax, ay, ax, ay, 0);
+    row(ay, ax, ax, int64_t(0));
+  }
   int64_t pos = 0;
   for (++first; first != last; ++first) {
     const int64_t bx = x_of(*first), by = y_of(*first);
@@ -70,13 +85,21 @@ void for_each_run_of(It first, It last, const SweptGrid& g, Row row, Column colu
     const bool ends_inside = !kTestSteps || (inside(ax, ay) && inside(bx, by));
     if (kTestSteps && (!ends_inside || (dx != 0 && dy != 0 && dx != dy && dx != -dy))) {
       pos += 1;
-      if (inside(bx, by)) row(by, bx, bx, pos);
+      if (inside(bx, by)) {
+        take(bx, by, bx, by, pos);
+        row(by, bx, bx, pos);
+      }
     } else if (dy == 0 && dx != 0) {
+      take(ax + sx, ay, bx, ay, pos + 1);
       row(ay, ax + sx, bx, pos + 1);
     } else if (dx == 0 && dy != 0) {
+      take(ax, ay + sy, ax, by, pos + 1);
       column(ax, ay + sy, by, pos + 1);
     } else {
-      for (int64_t t = 1; t <= magnitude(dx); ++t) row(ay + t * sy, ax + t * sx, ax + t * sx, pos + t);
+      for (int64_t t = 1; t <= magnitude(dx); ++t) {
+        take(ax + t * sx, ay + t * sy, ax + t * sx, ay + t * sy, pos + t);
+        row(ay + t * sy, ax + t * sx, ax + t * sx, pos + t);
+      }
     }
     if (ends_inside) pos += std::max(magnitude(dx), magnitude(dy));
     ax = bx;

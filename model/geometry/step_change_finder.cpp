@@ -6,7 +6,8 @@ namespace {
 
 bool same_frame(const Route& a, const Route& b) {
   return a.node_x == b.node_x && a.node_y == b.node_y && a.grid_x == b.grid_x && a.grid_y == b.grid_y &&
-         a.paths.size() == b.paths.size();
+         a.paths.size() == b.paths.size() && a.ball_map == b.ball_map &&
+         a.path_layers.size() == b.path_layers.size();
 }
 
 }  // namespace
@@ -37,6 +38,8 @@ void StepChangeFinder::restart(const Route& route) {
   last_.grid_x = route.grid_x;
   last_.grid_y = route.grid_y;
   last_.paths = route.paths;
+  last_.ball_map = route.ball_map;
+  last_.path_layers = route.path_layers;
   have_step_ = true;
   listed_.assign(route.paths.size(), 0);
   taken_.assign(route.paths.size(), 0);
@@ -57,6 +60,8 @@ void StepChangeFinder::take(int id, const Route& route) {
   if (taken_[size_t(id)]) return;
   taken_[size_t(id)] = 1;
   last_.paths[size_t(id)] = route.paths[size_t(id)];
+  // A route's board layer changes with its path (same_frame keeps the sizes equal).
+  if (size_t(id) < route.path_layers.size()) last_.path_layers[size_t(id)] = route.path_layers[size_t(id)];
 }
 
 void StepChangeFinder::finish(const Route& route) {

@@ -40,7 +40,8 @@ class StepChangeFinder {
   void restart(const Route& route);
   void list(int id);
 
-  // The last step: counts, grid and paths as the route had them.
+  // The last step: counts, grid, paths (with their board layers) and ball
+  // map as the route had them.
   class Copy : public Route {
    public:
     void compute(StepCallback) override {}

@@ -71,6 +71,11 @@ TEST(LayerBound, HandCheckedMaps) {
       // Two balls behind one free point: the left ball's own.
       {"behind a ball", {".g.", "oog", ".g."}, 1, 2, 2, 1},
       {"no signal ball", {"gg", ".g"}, 1, 0, 0, 0},
+      // The cut: of the five balls in columns 1..3, rows C..E, C2, C3 and
+      // D2 are walled in by pads but for C1's point, and E3 has its own
+      // way out: at most 2 a layer, 3 layers, though no ring shows more
+      // than 2.
+      {"a pocket", {"goooo", "oggoo", "ooogg", "gogoo", "ggooo"}, 1, 3, 5, 2},
   };
   for (const Case& c : cases) {
     const BallMap map = ball_map_of_rows(c.rows);
@@ -78,7 +83,8 @@ TEST(LayerBound, HandCheckedMaps) {
     EXPECT_EQ(b.layers, c.layers) << c.what;
     EXPECT_EQ(b.balls, c.balls) << c.what;
     EXPECT_EQ(b.points, c.points) << c.what;
-    if (b.layers == 0) continue;
+    EXPECT_EQ(b.kind, std::string(c.what) == "a pocket" ? LayerBound::kCut : LayerBound::kRing) << c.what;
+    if (b.layers == 0 || b.kind == LayerBound::kCut) continue;
     int64_t balls, points;
     count_ring(map, c.interval, b.x0, b.y0, b.x1, b.y1, balls, points);
     EXPECT_EQ(balls, b.balls) << c.what;
@@ -96,7 +102,7 @@ TEST(LayerBound, EqualsTheBestOfEveryRectangle) {
     for (std::string& row : rows)
       for (char& c : row) c = "oooog."[rng() % 6];
     const BallMap map = ball_map_of_rows(rows);
-    const LayerBound b = layer_bound(map, k);
+    const LayerBound b = layer_bound(map, k, kMaxBoundRings, false);
     ASSERT_EQ(b.layers, brute_bound(map, k)) << "map " << n << " at interval " << k;
     if (b.layers <= 0) continue;
     int64_t balls, points;
@@ -111,7 +117,7 @@ TEST(LayerBound, EqualsTheBestOfEveryRectangle) {
 // stronger than the full search's.
 TEST(LayerBound, SampledSidesGiveAWeakerValidBound) {
   const BallMap map = ball_map_of_rows(std::vector<std::string>(9, std::string(9, 'o')));
-  const LayerBound full = layer_bound(map, 1), sampled = layer_bound(map, 1, 30);
+  const LayerBound full = layer_bound(map, 1, kMaxBoundRings, false), sampled = layer_bound(map, 1, 30, false);
   ASSERT_GE(sampled.layers, 1);
   EXPECT_LE(sampled.layers, full.layers);
   int64_t balls, points;

@@ -36,7 +36,9 @@ std::string file_of(const FixedRoute& r, const BallMap& map) {
     text.append(data, size);
     return true;
   });
-  // The map's lines and the balls that escaped on no layer.
+  // The map's lines and the balls that escaped on no layer, where the
+  // writer does not add them.
+  if (text.find("\nballs\n") != std::string::npos) return text;
   for (const std::string& line : map.text_lines()) text += line + "\n";
   return text + "unescaped A3\n";
 }

@@ -195,10 +195,11 @@ void read_part(const char* data, int64_t n, bool last, Part& part) {
 }  // namespace
 
 bool read_written_route_file(const std::string& file_name, int threads, LoadedRoutes& routes,
-                             const std::function<void(int64_t, int64_t)>& progress, int64_t part_bytes) {
+                             const std::function<void(int64_t, int64_t)>& progress, int64_t part_bytes,
+                             int64_t file_bytes) {
   const File file(file_name);
   if (!file.ok()) return false;
-  const int64_t size = file.size();
+  const int64_t size = file_bytes >= 0 ? std::min(file_bytes, file.size()) : file.size();
   char header[kHeaderBytes];
   if (size < kHeaderBytes || !file.read(0, kHeaderBytes, header) || memcmp(header, kHeader, size_t(kHeaderBytes)) != 0)
     return false;

@@ -30,7 +30,9 @@ constexpr int64_t kPartBytes = int64_t(16) << 20;
 // `threads` threads. `progress(bytes_done, bytes)` is called now and then
 // on the calling thread (optional). False when the file is not exactly as
 // the writer writes it, or cannot be read; `routes` is then unchanged.
-// Tests cut parts of `part_bytes` to have many in a small file.
+// Tests cut parts of `part_bytes` to have many in a small file. With
+// `file_bytes` >= 0 only the file's first file_bytes bytes are read (the
+// routes before a ball map's lines).
 bool read_written_route_file(const std::string& file_name, int threads, LoadedRoutes& routes,
                              const std::function<void(int64_t, int64_t)>& progress = nullptr,
-                             int64_t part_bytes = kPartBytes);
+                             int64_t part_bytes = kPartBytes, int64_t file_bytes = -1);

@@ -128,6 +128,31 @@ void RouteFileWriter::layer(int layer) {
   *at_++ = '\n';
 }
 
+void RouteFileWriter::text_line(const std::string& text) {
+  // In pieces: a map's row may be far longer than a record.
+  for (size_t at = 0; at < text.size();) {
+    make_room();
+    const size_t n = std::min(text.size() - at, kMaxPieceText - 1);
+    std::memcpy(at_, text.data() + at, n);
+    at_ += n;
+    at += n;
+  }
+  make_room();
+  *at_++ = '\n';
+}
+
+void write_map_lines(const Route& route, RouteFileWriter& writer, bool even_full) {
+  const BallMap* map = route.ball_map.get();
+  if (!map || (map->full_array() && !even_full)) return;
+  for (const std::string& line : map->text_lines()) writer.text_line(line);
+  for (int j = 0; j < map->node_y; ++j)
+    for (int i = 0; i < map->node_x; ++i) {
+      const size_t id = size_t(i) * size_t(map->node_y) + size_t(j);
+      if (map->at(i, j) == BallKind::kSignal && (id >= route.paths.size() || route.paths[id].size() < 2))
+        writer.text_line("unescaped " + map->name(i, j));
+    }
+}
+
 namespace {
 
 bool write_layers(const Route& route, RouteFileWriter& writer) {
@@ -152,11 +177,14 @@ bool write_route_file(const Route& route, const ByteSink& sink) {
   writer.header();
   if (!route.path_layers.empty()) {
     if (!write_layers(route, writer)) return false;
+    // A layered file always ends with its map: its check needs the rows.
+    write_map_lines(route, writer, true);
     return writer.flush();
   }
   for (const Path& path : route.paths) {
     writer.path(path);
     if (!writer.ok()) return false;
   }
+  write_map_lines(route, writer);
   return writer.flush();
 }

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "model/util/byte_sink.h"
 #include "model/util/chunk_buffer.h"
@@ -45,6 +46,8 @@ class RouteFileWriter {
   // "layer N\n": the routes that follow, up to the next such line, are on
   // board layer N (1 = top) of a map routed layer by layer.
   void layer(int layer);
+  // One line of text as it stands, then "\n" (a ball map's lines).
+  void text_line(const std::string& text);
   // Hands over whatever is buffered. False when the sink refused any chunk.
   bool flush();
   bool ok() const { return out_.ok(); }
@@ -74,5 +77,12 @@ class RouteFileWriter {
 // The whole route file of `route` into `sink`. False when the sink refused.
 // A route with path_layers holds its routes layer by layer: each layer's
 // line, then its routes in node-id order; the routes of no layer are not
-// written.
+// written, and its map's lines and unescaped lines follow in any case.
+//
+// A route of a ball map on one layer (one that is not a full array) ends
+// with the map's own lines (BallMap::text_lines) and one "unescaped NAME" line per signal
+// ball without a route, so that the file alone says what was solved.
 bool write_route_file(const Route& route, const ByteSink& sink);
+// The map's lines and "unescaped NAME" lines of a route whose ball map is
+// not a full array (or any map, `even_full`); nothing otherwise.
+void write_map_lines(const Route& route, RouteFileWriter& writer, bool even_full = false);

@@ -1,0 +1,92 @@
+#!/bin/bash
+# Layered maps through the program as a user runs it: the lines of a solve,
+# the route file read back and checked, its faults named, balls left over
+# named with status 3, and maps whose layer lines cannot be used refused.
+# Usage: layered_cli_test.sh MAIN
+set -u
+main=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+faults=0
+fail() {
+  echo "FAIL: $*"
+  faults=$((faults + 1))
+}
+# expect STATUS NAME COMMAND...: runs it, keeping its output in $dir/NAME.out and .err.
+expect() {
+  local want=$1 name=$2
+  shift 2
+  "$@" >"$dir/$name.out" 2>"$dir/$name.err"
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "$name: status $got, expected $want: $(head -c 300 "$dir/$name.err")"
+}
+has() {  # has NAME.STREAM TEXT
+  grep -qF -- "$2" "$dir/$1" || fail "$1 lacks \"$2\": $(head -c 400 "$dir/$1")"
+}
+
+# 5 x 5 balls and no track between them: ring by ring, 16, 8 and 1 balls;
+# no ring shows more than 2 layers.
+printf 'balls\ntracks 0\nlayers auto\nooooo\nooooo\nooooo\nooooo\nooooo\n' >"$dir/full.txt"
+for algo in flow decircle; do
+  expect 0 "$algo" "$main" -i "$dir/full.txt" -a "$algo" --no-window -p "$dir/$algo.routes"
+  has "$algo.out" "Layer 1: 16 balls, length = 16.000000"
+  has "$algo.out" "Layer 2: 8 balls, length = 16.000000"
+  has "$algo.out" "Layer 3: 1 balls"
+  has "$algo.out" "Finished, layers = 3, cost = "
+  has "$algo.out" "Lower bound: 2 layers (ring x 1..5, y 1..5: 21 balls, 12 points)"
+  grep -q "The fewest layers" "$dir/$algo.out" && fail "$algo: a bound of 2 claims 3 layers are the fewest"
+  # Read back: checked layer by layer, its length as solved.
+  expect 0 "$algo-load" "$main" -i "$dir/$algo.routes" --no-window
+  cost=$(sed -n 's/.*Finished, layers = 3, cost = \([0-9]*\)\..*/\1/p' "$dir/$algo.out")
+  [ "$(head -1 "$dir/$algo-load.out")" = "$cost" ] || fail "$algo: loaded length $(head -1 "$dir/$algo-load.out"), solved $cost"
+done
+has flow.routes "layer 3"
+has flow.routes "layers auto"
+
+# 3 x 3: the bound and the count agree.
+printf 'balls\ntracks 0\nlayers auto\nooo\nooo\nooo\n' >"$dir/three.txt"
+expect 0 three "$main" -i "$dir/three.txt" --no-window
+has three.out "The fewest layers: 2"
+
+# Two layers only: the centre is left over, by name.
+sed 's/layers auto/layers 2/' "$dir/full.txt" >"$dir/two.txt"
+expect 3 two "$main" -i "$dir/two.txt" --no-window -p "$dir/two.routes"
+has two.out "Not escaped: 1 balls"
+has two.err "C3"
+has two.routes "unescaped C3"
+expect 0 two-load "$main" -i "$dir/two.routes" --no-window
+
+# No interval: the first layer's solver searches for one, and the route
+# file says it.
+printf 'balls\nlayers auto\noogo\nogoo\n' >"$dir/searched.txt"
+expect 0 searched "$main" -i "$dir/searched.txt" --no-window -p "$dir/searched.routes"
+has searched.out "Finished, layers = 1, cost = "
+has searched.routes "interval "
+expect 0 searched-load "$main" -i "$dir/searched.routes" --no-window
+
+# Faults of a layered route file: the centre's route moved up to layer 2
+# passes the via of C2, which escapes there; a route dropped leaves its
+# ball with neither a route nor an unescaped line.
+grep -v '^layer 3$' "$dir/flow.routes" >"$dir/moved.routes"
+expect 3 moved "$main" -i "$dir/moved.routes" --no-window
+has moved.err "passes the via of"
+has moved.err "on layer 2"
+sed '/^input 3 3 /,/^output /d' "$dir/flow.routes" >"$dir/dropped.routes"
+expect 3 dropped "$main" -i "$dir/dropped.routes" --no-window
+has dropped.err "C3 has neither a route nor a line saying it did not escape"
+sed 's/^layer 2$/layer 4/' "$dir/flow.routes" >"$dir/order.routes"
+expect 2 order "$main" -i "$dir/order.routes" --no-window
+has order.err "expected the line \"layer 2\", found \"layer 4\""
+
+# Layer lines a map cannot use: one line naming the file and line, no solve.
+n=0
+for header in 'tracks 1\nlayers 0' 'tracks 1\nlayers many' 'tracks -1\nlayers 2' 'tracks 1\ninterval 2\nlayers 2'; do
+  n=$((n + 1))
+  printf 'balls\n%b\noo\n' "$header" >"$dir/bad$n.txt"
+  expect 2 "bad$n" "$main" -i "$dir/bad$n.txt" --no-window
+  has "bad$n.err" "bad$n.txt\" line"
+  grep -q Layer "$dir/bad$n.out" && fail "bad$n: solved"
+done
+
+[ $faults -eq 0 ] || exit 1
+echo "layered maps solve, load and check as expected"
