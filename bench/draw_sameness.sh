@@ -8,7 +8,9 @@
 #
 #   bench/draw_sameness.sh OLD_MAIN NEW_MAIN [CASE...]
 #
-# A CASE is "ALGO NODE_X NODE_Y [IMG_SIZE]", for example "flow 10 5".
+# A CASE is "ALGO NODE_X NODE_Y [IMG_SIZE]", for example "flow 10 5"; ALGO
+# "load" loads the route file of the rule solver's solve (written by the
+# old build) instead of solving.
 set -u
 old=$(realpath "$1") new=$(realpath "$2")
 shift 2
@@ -17,7 +19,7 @@ if [ ${#cases[@]} -eq 0 ]; then
   cases=(
     "rule 1 1" "rule 2 2" "rule 10 5" "rule 3 40" "rule 37 23" "rule 72 72" "rule 120 110 600"
     "flow 1 1" "flow 2 2" "flow 10 5" "flow 24 17" "flow 30 30"
-    "decircle 3 3" "decircle 12 20" "decircle 40 35" "rule 300 300 4000"
+    "decircle 3 3" "decircle 12 20" "decircle 40 35" "rule 300 300 4000" "load 10 5" "load 37 23"
   )
 fi
 work=$(mktemp -d)
@@ -32,6 +34,10 @@ for c in "${cases[@]}"; do
       bin=$old
       [ $build = new ] && bin=$new
       args=(-x "$nx" -y "$ny" -a "$algo" -o "$work/$build.$k" -p "$work/$build.routes" --no-window)
+      if [ "$algo" = load ]; then
+        [ -e "$work/loaded.txt" ] || env -u DISPLAY "$old" -x "$nx" -y "$ny" -p "$work/loaded.txt" --no-window > /dev/null
+        args=(-i "$work/loaded.txt" -o "$work/$build.$k" -p "$work/$build.routes" --no-window)
+      fi
       [ -n "$size" ] && args+=(--img-size "$size")
       env -u DISPLAY "$bin" "${args[@]}" > "$work/$build.out" 2> /dev/null
       echo "status $?" >> "$work/$build.out"
@@ -40,6 +46,7 @@ for c in "${cases[@]}"; do
       cmp -s "$work/old.$f" "$work/new.$f" || differ="$differ $k:$f"
     done
   done
+  rm -f "$work/loaded.txt"
   if [ -z "$differ" ]; then
     echo "same      $c"
   else

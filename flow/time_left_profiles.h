@@ -3,12 +3,13 @@
 // over whole solves of several sizes (bench/progress_trace.py records
 // them, bench/fit_pace_profile.py fits these points).
 //
-// `flow` (successive shortest paths) routes its pins ever slower up to
-// about nine tenths of them, then faster again; `decircle` (Dinic) routes most of its
-// pins in its first phases, within a few hundredths of its time, and the
-// rest one short phase after another: its time is in its last sixth of
-// pins, and its profile describes only those, from the end of its fast
-// start. An even pace would put the time share equal to the pins' share.
+// `flow` (successive shortest paths) takes a little less time per pin up
+// to about 60 % of its pins, then more, most between 85 % and 90 % (four
+// times the average), and less again for the last tenth. `decircle`
+// (Dinic) routes most of its pins in its first phases, within a few
+// hundredths of its time, and the rest one short phase after another: its
+// time is in its last sixth of pins, and its profile describes only those,
+// from the end of its fast start. An even pace would put the time share equal to the pins' share.
 #pragma once
 
 #include "model/progress/time_left.h"

@@ -46,6 +46,30 @@ for c in $cases; do
     python3 "$here/../testing/layout_map_check.py" "$work/$c.expect" "$work/$c.$f.dump" $f || fail "$c.$f"
   done
 done
+# Second readers: gdspy reads the GDSII labels, ezdxf audits the DXF and
+# reads its texts; both find each ball's name at its centre.
+for c in rules layered; do
+  /usr/bin/python3 - "$work/$c.expect" "$work/$c.gds" "$work/$c.dxf" <<'PY' || fail "$c: the second readers"
+import sys, ezdxf, gdspy
+expect, gds, dxf = sys.argv[1:]
+balls, ny, pitch = [], 0, 0
+for line in open(expect):
+    f = line.split()
+    if f[0] == "ball" and f[4] != ".":
+        balls.append((f[1], int(f[2]), int(f[3])))
+    if f[0] == "map":
+        ny, pitch = int(f[2]), int(f[3])
+want = sorted((n, (i + 1) * pitch / 1000, (ny - j) * pitch / 1000) for n, i, j in balls)
+labels = gdspy.GdsLibrary(infile=gds).top_level()[0].labels
+got = sorted((l.text, round(l.position[0], 3), round(l.position[1], 3)) for l in labels if l.layer == 4)
+assert got == want, "gdspy's labels %s" % got[:4]
+doc = ezdxf.readfile(dxf)
+audit = doc.audit()
+assert not audit.errors and not audit.fixes, [e.message for e in audit.errors + audit.fixes][:3]
+texts = sorted((t.dxf.text, t.dxf.align_point[0], t.dxf.align_point[1]) for t in doc.modelspace().query("TEXT"))
+assert texts == want and all(t.dxf.layer == "BALL_NAMES" for t in doc.modelspace().query("TEXT")), texts[:4]
+PY
+done
 # The program's layered layout: a stack of two routing layers and vias.
 [ "$(grep '^layer' "$work/main-layered.oas.dump" | grep -E 'ROUTES|VIAS' | sort)" = "layer L1_ROUTES 11 0
 layer L2_ROUTES 12 0
