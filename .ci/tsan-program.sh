@@ -3,8 +3,9 @@
 # runs that write their outputs on several threads at once, with standard
 # error on a pseudo-terminal so that the status line is drawn, and a search
 # past the interval table that probes ahead on four threads (the processor
-# count pretended by testing/pretend_cpus.cpp, so on any machine). Fails on
-# any report. Lock-order reports among GDAL's own mutexes are suppressed
+# count pretended by testing/pretend_cpus.cpp, so on any machine); then
+# cleanup signals sent back to back while a route file is written, whose
+# handlers run beside the writing threads. Fails on any report. Lock-order reports among GDAL's own mutexes are suppressed
 # (.ci/tsan.supp says why).
 # Usage: bash .ci/tsan-program.sh BUILD_DIR
 set -euo pipefail
@@ -55,6 +56,10 @@ check -i a.txt -o i.svg --no-window
 export ESCAPE_TEST_CPUS=4 LD_PRELOAD=$cpus
 check -x 610 -y 100 -o s.png -p s.txt --no-window
 unset ESCAPE_TEST_CPUS LD_PRELOAD
+
+# A report ends a run with status 66 instead of by the signal: the test
+# fails then.
+/usr/bin/python3 "$root/output/signal_cleanup_test.py" "$main" 6 150 || failures=$((failures + 1))
 
 [ "$failures" -eq 0 ] || { echo "$failures runs failed under ThreadSanitizer"; exit 1; }
 echo "every run free of ThreadSanitizer reports"

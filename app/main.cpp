@@ -6,7 +6,7 @@
 // run fails (input file, memory) or an output could not be written; 3 when
 // the solution leaves pins without a valid route (outputs still written);
 // 4 when a loaded solution could not be checked in full; 255 for an
-// unknown algorithm. SIGINT, SIGTERM and SIGHUP remove temporary
+// unknown algorithm. SIGINT, SIGTERM, SIGHUP and SIGQUIT remove temporary
 // output files and end the process by that signal (a shell shows 128 + its
 // number).
 #include <cstdint>
@@ -216,9 +216,6 @@ int run(int argc, char** argv) {
   std::ostringstream unrouted_lines;
   std::future<bool> unrouted_check;
   if (!loading) {
-    // The check's thread takes no cleanup signal (signal_cleanup.h): the
-    // handler must not run while this thread makes or renames a file.
-    SignalBlock block;
     unrouted_check = start_task([&route, &unrouted_lines] { return report_unrouted_pins(*route, unrouted_lines); });
   }
 
@@ -237,10 +234,7 @@ int run(int argc, char** argv) {
   // and the cost line's sum of every route's length beside both.
   std::future<double> cost;
   if (!vm.count("no-window")) {
-    {
-      SignalBlock block;
-      cost = start_task([&route] { return route->length(); });
-    }
+    cost = start_task([&route] { return route->length(); });
     windows.prepare_final(*route);
   }
   const bool pins_unrouted = unrouted_check.valid() && unrouted_check.get();

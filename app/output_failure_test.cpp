@@ -78,7 +78,7 @@ class OutputFailureTest : public testing::Test {
     pid_t pid = fork();
     if (pid != 0) return pid;
     if (chdir(dir_.c_str()) != 0) _exit(120);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -91,6 +91,8 @@ class OutputFailureTest : public testing::Test {
     if (out < 0 || err < 0 || in < 0) _exit(122);
     dup2(out, 1), dup2(err, 2), dup2(in, 0);
     rlimit file = {limits.file_bytes, limits.file_bytes}, address = {limits.address_bytes, limits.address_bytes};
+    rlimit no_core = {0, 0};  // SIGQUIT dumps core
+    setrlimit(RLIMIT_CORE, &no_core);
     setrlimit(RLIMIT_FSIZE, &file);
     setrlimit(RLIMIT_AS, &address);
     unsetenv("DISPLAY");
@@ -214,7 +216,7 @@ TEST_F(OutputFailureTest, APictureThatCannotBeAllocatedStillLeavesTheRouteFile) 
 }
 
 TEST_F(OutputFailureTest, ASignalWhileWritingRemovesTheTemporaryFile) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     put("routes.txt", "previous routes");
     const int status = signal_while_writing("-x 200 -p routes.txt --no-window", ".routes.txt.", sig);
     // Ended by that very signal: a shell reports 128 + its number.

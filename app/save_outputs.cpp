@@ -17,7 +17,6 @@
 #include "model/threads/helper_thread.h"
 #include "model/text/route_file_writer.h"
 #include "output/output_file.h"
-#include "output/signal_cleanup.h"
 #include "view/svg_picture.h"
 #include "view/visualization.h"
 
@@ -135,9 +134,6 @@ bool RunOutputs::save_image_and_routes(const std::string& image_path, CanvasSize
     const bool image_ok = save_image(image_path, size, route);
     return save_routes(routes_path, *route) && image_ok;
   }
-  // The temporary file is made here, and the writing thread takes no
-  // cleanup signal: a signal's handler runs on a thread that is not making
-  // or renaming a temporary file, so none is left unregistered.
   // `file` outlives the task that writes it: a task's future waits for it.
   auto file = std::make_unique<OutputFile>();
   std::string failure;
@@ -152,7 +148,6 @@ bool RunOutputs::save_image_and_routes(const std::string& image_path, CanvasSize
     failure = write_failure(routes_path, false, file->error());
     routes_written = std::async(std::launch::deferred, [] { return false; });
   } else {
-    SignalBlock block;
     routes_written = start_task(write_routes);
   }
   // The picture's lines are held back while the route file's progress

@@ -3,7 +3,7 @@
 // Each output is written whole to its own temporary file (output_file.h)
 // and on its own: one output's failure never stops the other. Only when
 // every output has been written does place_all() rename the complete ones
-// over their targets, with the cleanup signals blocked, so that a failure
+// over their targets, as one change (place_together), so that a failure
 // or an interrupt while any of them is written leaves every previous file
 // as it was, and an interrupt never finds one output placed and the other
 // not. A failure prints its one line on standard error.

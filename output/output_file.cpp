@@ -94,12 +94,9 @@ bool OutputFile::open(const std::string& path) {
   std::string name = temporary_template(target_);
   std::vector<char> buffer(name.begin(), name.end());
   buffer.push_back('\0');
-  SignalBlock block;
-  fd_ = mkostemp(buffer.data(), O_CLOEXEC);
+  fd_ = create_temporary_file(buffer.data(), slot_);
   if (fd_ < 0) return fail(errno);
   temporary_ = buffer.data();
-  slot_ = register_temporary_file(temporary_.c_str());
-  if (slot_ < 0) return fail(ENAMETOOLONG);
   return true;
 }
 
@@ -194,22 +191,31 @@ bool OutputFile::take_over_attributes() {
   return true;
 }
 
-bool OutputFile::place() {
-  if (!completed_) return fail(EBADF);
+int OutputFile::rename_into_place() {
+  if (!completed_) return EBADF;
   completed_ = false;
-  if (temporary_.empty()) return true;  // written directly, done
-  SignalBlock block;
-  if (rename(temporary_.c_str(), target_.file.c_str()) != 0) return fail(errno);
-  release_temporary_file(slot_);
+  if (temporary_.empty()) return 0;  // written directly, done
+  if (place_temporary_file(slot_, target_.file.c_str()) != 0) return errno;
   slot_ = -1;
-  temporary_.clear();
-  return true;
+  temporary_.clear();  // keeps its memory: no allocation during a change
+  return 0;
+}
+
+bool OutputFile::place() {
+  const int error = rename_into_place();
+  return error == 0 || fail(error);
 }
 
 bool place_together(OutputFile* const* files, size_t count) {
-  SignalBlock block;
+  // The failures are reported after the change, which must not allocate.
+  std::vector<int> errors(count, 0);
+  {
+    TemporaryFilesChange change;
+    for (size_t i = 0; i < count; ++i) errors[i] = files[i]->rename_into_place();
+  }
   bool all = true;
-  for (size_t i = 0; i < count; ++i) all = files[i]->place() && all;
+  for (size_t i = 0; i < count; ++i)
+    if (errors[i] != 0) all = files[i]->fail(errors[i]) && all;
   return all;
 }
 
@@ -218,11 +224,7 @@ void OutputFile::abort() {
   fd_ = -1;
   stage_.reset();
   staged_ = 0;
-  if (!temporary_.empty()) {
-    SignalBlock block;
-    unlink(temporary_.c_str());
-    release_temporary_file(slot_);
-  }
+  if (!temporary_.empty()) remove_temporary_file(slot_);
   slot_ = -1;
   temporary_.clear();
   completed_ = false;

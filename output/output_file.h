@@ -82,6 +82,10 @@ class OutputFile {
   bool end_direct();
 
   bool fail(int error_number);
+  // place() without its failure's report: 0, or the error number. Makes
+  // no allocation (place_together calls it inside one change).
+  int rename_into_place();
+  friend bool place_together(OutputFile* const* files, size_t count);
   // The replaced file's permission bits (and owner) for the temporary one.
   bool take_over_attributes();
 
@@ -101,7 +105,7 @@ class OutputFile {
   std::string error_;
 };
 
-// Places every completed output (place()) with the cleanup signals blocked
-// throughout, so that an interrupt finds either none or all of them
-// renamed. A failed rename does not stop the others. False when any failed.
+// Places every completed output (place()) as one change of the temporary
+// files (signal_cleanup.h), so that an interrupt finds either none or all
+// of them renamed. A failed rename does not stop the others. False when any failed.
 bool place_together(OutputFile* const* files, size_t count);

@@ -83,6 +83,24 @@ TEST_F(OutputFileTest, CompletedFilesReplaceTheirTargetsOnlyWhenPlacedTogether) 
   EXPECT_EQ(entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// A rename that fails among several costs only its own output: the others
+// are placed, and its temporary file is gone.
+TEST_F(OutputFileTest, ARenameThatFailsTogetherDropsOnlyItsOutput) {
+  put("a.txt", "previous a");
+  OutputFile a, b;
+  ASSERT_TRUE(b.open(path("b")) && b.write("new b", 5) && b.complete());
+  ASSERT_TRUE(a.open(path("a.txt")) && a.write("new a", 5) && a.complete());
+  // b's target has become a directory meanwhile.
+  ASSERT_EQ(mkdir(path("b").c_str(), 0755), 0);
+  put("b/inside", "x");
+  OutputFile* both[] = {&b, &a};
+  EXPECT_FALSE(place_together(both, 2));
+  EXPECT_EQ(b.error(), "Is a directory");
+  EXPECT_EQ(a.error(), "");
+  EXPECT_EQ(get("a.txt"), "new a");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a.txt", "b"}));
+}
+
 TEST_F(OutputFileTest, NewFileAppearsOnlyAtCommit) {
   OutputFile out;
   ASSERT_TRUE(out.open(path("new.txt")));
