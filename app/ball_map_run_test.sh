@@ -2,9 +2,10 @@
 # Ball maps and pin tables given with -i, as a user runs them: a full map
 # gives exactly the outputs of -x/-y with every solver; a map with its own
 # interval names the balls that cannot escape there (status 3) and its
-# route file lists them; the route file checks back by ball name, and each
-# fault planted in it is named; the rule-based solver and counts that
-# disagree with the map are refused with status 1.
+# route file lists them, which its check names again (status 3); the route
+# file checks back by ball name, and each fault planted in it is named; the
+# rule-based solver and counts that disagree with the map are refused with
+# status 1.
 #
 #   app/ball_map_run_test.sh MAIN
 set -u
@@ -64,7 +65,11 @@ for algo in flow decircle; do
   has err.txt "4 of 20 signal balls do not escape" "interval 1, $algo"
   [ "$(grep -c '^unescaped' tight_routes.txt)" -eq 4 ] || fail "interval 1, $algo: unescaped lines"
 done
-expect 0 "interval 1's route file checked" -- "$main" -i tight_routes.txt --no-window
+# Its check names them again, one line each, with the solve's status.
+expect 3 "interval 1's route file checked" -- "$main" -i tight_routes.txt --no-window
+for ball in B3 C2 C4 D3; do has err.txt "ball $ball did not escape" "interval 1's route file checked"; done
+has err.txt "4 of 20 signal balls did not escape" "interval 1's route file checked"
+[ "$(grep -c '^ball .* did not escape$' err.txt)" -eq 4 ] || fail "interval 1's route file checked: $(cat err.txt)"
 
 # Faults planted in a checked route file, each named by ball: status 3.
 routes_end=$(grep -n '^balls$' holes_routes.txt | cut -d: -f1)

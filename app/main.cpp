@@ -241,7 +241,7 @@ int run(int argc, char** argv) {
   std::cerr << unrouted_lines.str() << std::flush;
   if (!vm.count("no-window")) windows.final(*route, cost.get());
   std::cout << std::endl;
-  const bool unrouted = loaded && !loaded->problems.empty();
+  const bool unrouted = loaded && (!loaded->problems.empty() || loaded->unescaped_balls > 0);
   if (unrouted) std::cerr << "the solution leaves pins without a valid route" << std::endl;
   const bool unchecked = loaded && !unrouted && !loaded->unchecked.empty();
   if (unchecked) std::cerr << "the solution was not fully checked" << std::endl;

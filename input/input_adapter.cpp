@@ -383,4 +383,13 @@ void RouteInputAdapterImpl::compute_map(std::istream& in, int64_t map_at, CheckS
   if (!unchecked.empty())
     std::cerr << unchecked << "; shared grid points and crossing steps were not checked" << std::endl;
   problems.print(std::cerr);
+  // The balls listed as not escaped; a listed position that is no signal
+  // ball, or a ball with a route, is a problem named above.
+  std::vector<char> not_escaped(owner.size(), 0);
+  for (const UnescapedLine& u : lines.unescaped)
+    if (u.i >= 0 && u.j >= 0 && u.i < map.node_x && u.j < map.node_y) {
+      const size_t id = size_t(u.i) * size_t(map.node_y) + size_t(u.j);
+      not_escaped[id] = owner[id] < 0;
+    }
+  unescaped_balls = name_unescaped_balls(map, not_escaped, std::cerr);
 }

@@ -46,6 +46,10 @@ class RouteInputAdapterImpl : public Route {
   // Why the routes could not be compared with each other (shared points,
   // crossing steps), or empty when they were.
   std::string unchecked;
+  // A map's signal balls its file lists as not escaped (each named on
+  // standard error after the check's problems): the solution leaves them
+  // without a route, as its solve did.
+  int64_t unescaped_balls = 0;
 
   explicit RouteInputAdapterImpl(const char* file_name);
   // `problems` writes through this object.

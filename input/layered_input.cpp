@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "input/input_adapter.h"
+#include "input/map_solution.h"
 #include "model/geometry/loaded_length.h"
 #include "model/layers/layer_check.h"
 #include "model/layers/layered_route_file.h"
@@ -34,9 +35,14 @@ bool RouteInputAdapterImpl::load_layered(std::istream& in) {
   }
   if (!check_layered_routes(map, k, file.routes, problems))
     unchecked = "the grid is too large to check layer by layer";
+  // The balls listed as not escaped that have no route on any layer.
+  std::vector<char> not_escaped(map.kinds.size(), 0);
+  for (int id : file.routes.unescaped)
+    if (id >= 0 && size_t(id) < not_escaped.size()) not_escaped[size_t(id)] = path_layers[size_t(id)] == 0;
   ball_map = std::make_shared<const BallMap>(std::move(file.map));
   std::cout << loaded_length(paths, usable_threads()) << std::endl;
   if (!unchecked.empty()) std::cerr << unchecked << std::endl;
   problems.print(std::cerr);
+  unescaped_balls = name_unescaped_balls(*ball_map, not_escaped, std::cerr);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <numeric>
+#include <ostream>
 
 #include "model/balls/ball_map_reader.h"
 #include "model/balls/ball_names.h"
@@ -258,4 +259,17 @@ void check_ball_points(const BallMap& map, int64_t k, const std::vector<Path>& b
       report.add(place(id) + ": the route of " + map.name(own_i, own_j) + " passes the point of ball " +
                  map.name(hit_i, hit_j));
   }
+}
+
+int64_t name_unescaped_balls(const BallMap& map, const std::vector<char>& not_escaped, std::ostream& out) {
+  int64_t count = 0;
+  for (int j = 0; j < map.node_y; ++j)
+    for (int i = 0; i < map.node_x; ++i) {
+      const size_t id = size_t(i) * size_t(map.node_y) + size_t(j);
+      if (id >= not_escaped.size() || !not_escaped[id] || map.at(i, j) != BallKind::kSignal) continue;
+      out << "ball " << map.name(i, j) << " did not escape\n";
+      ++count;
+    }
+  if (count > 0) out << count << " of " << map.signal_balls() << " signal balls did not escape" << std::endl;
+  return count;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -57,3 +58,8 @@ std::vector<int64_t> assign_map_routes(const MapLines& lines, int64_t k, const s
 // lattice point a segment crosses.
 void check_ball_points(const BallMap& map, int64_t k, const std::vector<Path>& by_node,
                        const std::function<std::string(size_t)>& place, ProblemReport& report);
+
+// Names each signal ball that `not_escaped` (by node id) marks on `out`,
+// "ball C2 did not escape", top row first, then how many of the map's
+// signal balls they are. Returns their number (nothing is written for 0).
+int64_t name_unescaped_balls(const BallMap& map, const std::vector<char>& not_escaped, std::ostream& out);

@@ -1,6 +1,7 @@
 #include "layers/layered_route.h"
 
 #include <algorithm>
+#include <string>
 
 #include "model/layers/layer_map.h"
 
@@ -11,6 +12,11 @@ namespace {
 std::FILE* discarded_output() {
   static std::FILE* null = std::fopen("/dev/null", "w");
   return null;
+}
+
+// "1 ball", "2 balls".
+std::string counted(long long n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -51,7 +57,8 @@ void RouteLayeredImpl::compute(StepCallback step) {
       std::fprintf(out_, "\rFound grid size %dx%d.\n", grid_x, grid_y);
     }
     left -= routed;
-    std::fprintf(out_, "\rLayer %d: %lld balls, length = %lf\n", layer, (long long)routed, layers_.back().length);
+    std::fprintf(out_, "\rLayer %d: %s, length = %lf\n", layer, counted(routed, "ball").c_str(),
+                 layers_.back().length);
   }
   unescaped_ = left;
   if (interval == 0 && grid_x > 0) interval = grid_x / (node_x + 1);
@@ -116,19 +123,20 @@ void RouteLayeredImpl::print_summary() const {
   for (const LayerResult& l : layers_) cost += l.length;
   const int used = int(layers_.size());
   std::fprintf(out_, "Finished, layers = %d, cost = %lf\n", used, cost);
-  if (unescaped_ > 0) std::fprintf(out_, "Not escaped: %lld balls\n", (long long)unescaped_);
+  if (unescaped_ > 0) std::fprintf(out_, "Not escaped: %s\n", counted(unescaped_, "ball").c_str());
   const LayerBound& b = bound_;
   if (b.layers == LayerBound::kNever) {
-    std::fprintf(out_, "Lower bound: none, the %lld balls of x %d..%d, y %d..%d escape on no layer\n",
-                 (long long)b.balls, b.x0, b.x1, b.y0, b.y1);
+    std::fprintf(out_, "Lower bound: none, the %s of x %d..%d, y %d..%d %s on no layer\n",
+                 counted(b.balls, "ball").c_str(), b.x0, b.x1, b.y0, b.y1, b.balls == 1 ? "escapes" : "escape");
     return;
   }
   if (b.kind == LayerBound::kRing)
-    std::fprintf(out_, "Lower bound: %d layers (ring x %d..%d, y %d..%d: %lld balls, %lld points)\n", b.layers,
-                 b.x0, b.x1, b.y0, b.y1, (long long)b.balls, (long long)b.points);
+    std::fprintf(out_, "Lower bound: %s (ring x %d..%d, y %d..%d: %s, %s)\n", counted(b.layers, "layer").c_str(),
+                 b.x0, b.x1, b.y0, b.y1, counted(b.balls, "ball").c_str(), counted(b.points, "point").c_str());
   else
-    std::fprintf(out_, "Lower bound: %d layers (cut x %d..%d, y %d..%d: %lld balls, at most %lld a layer)\n",
-                 b.layers, b.x0, b.x1, b.y0, b.y1, (long long)b.balls, (long long)b.points);
+    std::fprintf(out_, "Lower bound: %s (cut x %d..%d, y %d..%d: %s, at most %lld a layer)\n",
+                 counted(b.layers, "layer").c_str(), b.x0, b.x1, b.y0, b.y1, counted(b.balls, "ball").c_str(),
+                 (long long)b.points);
   if (unescaped_ == 0 && used == b.layers) std::fprintf(out_, "The fewest layers: %d\n", used);
 }
 

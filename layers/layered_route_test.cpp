@@ -111,7 +111,7 @@ TEST(LayeredRoute, StandardOutput) {
   EXPECT_EQ(r.out,
             "Found grid size 5x5.\n"
             "Computing layer 1...\rLayer 1: 8 balls, length = 8.000000\n"
-            "Computing layer 2...\rLayer 2: 1 balls, length = 2.000000\n"
+            "Computing layer 2...\rLayer 2: 1 ball, length = 2.000000\n"
             "Finished, layers = 2, cost = 10.000000\n"
             "Lower bound: 2 layers (ring x 1..3, y 1..3: 5 balls, 4 points)\n"
             "The fewest layers: 2\n");

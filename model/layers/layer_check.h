@@ -5,17 +5,25 @@
 // Each layer on its own: every route starts at a signal ball's point (its
 // via), steps straight or at 45 degrees, stays inside the grid, ends on its
 // border and passes no point twice; no two routes of the layer share a
-// point or cross on a diagonal; no route passes a `g` pad or the via of
-// another ball still there (a ball's via runs from the top down to the
-// layer of its route, through every layer for a ball not escaped). And the
-// whole: every signal ball has exactly one route, on one layer, or a line
-// saying it did not escape, not both.
+// point or cross on a diagonal; no route passes a `g` pad, the point of a
+// ball that escapes on the layer (its route starts there) or the via of a
+// ball still there (a ball's via runs from the top down to the layer of its
+// route, through every layer for a ball not escaped; below it the point is
+// free). The routes keep to the layers the map allows (`layers N`; one
+// without the line, any number for `layers auto`). And the whole: every
+// signal ball has exactly one route, on one layer, or a line saying it did
+// not escape, not both.
 //
-// Cost: O(points the routes cover) time; memory a 32-bit owner per grid
-// point, one layer at a time, plus the diagonal steps. A route stops being
-// walked at its first fault, so each point is walked at most once per layer
-// past the faults. Grids above kMaxCheckedPoints are not walked (the caller
-// says the routes were not checked against each other).
+// A pair of routes sharing points is named once, at the first shared point
+// of the later route's walk, with the number of points they share. Only a
+// bent step or one off the grid ends a route's walk: past any other fault
+// it goes on, so that every route it meets is named.
+//
+// Cost: O(points the routes cover) time, plus O(log pairs) per point
+// covered more than once; memory a 32-bit owner per grid point, one layer
+// at a time, the diagonal steps and the points covered more than once.
+// Grids above kMaxCheckedPoints are not walked (the caller says the routes
+// were not checked against each other).
 #pragma once
 
 #include <cstdint>

@@ -37,9 +37,13 @@ LayeredRoutes three_by_three() {
 }
 
 TEST(LayerCheck, EachLayerAndTheWhole) {
-  const BallMap full = ball_map_of_rows({"ooo", "ooo", "ooo"});
+  BallMap full = ball_map_of_rows({"ooo", "ooo", "ooo"});
+  full.layers = BallMap::kAutoLayers;
   BallMap pad = full;
   pad.kinds[1] = BallKind::kNoRoute;  // B1
+  BallMap two = full;
+  two.layers = 2;
+  const BallMap one = ball_map_of_rows({"ooo", "ooo", "ooo"});  // no `layers` line: one layer
   struct Case {
     const char* what;
     const BallMap& map;
@@ -54,10 +58,18 @@ TEST(LayerCheck, EachLayerAndTheWhole) {
          s.unescaped = {4};
        },
        ""},
+      // B1 escapes on the layer: its point is its route's start.
       {"the centre on the top layer", full, [](LayeredRoutes& s) { s.routes.back().layer = 1; },
-       "B2 passes the via of B1 on layer 1\n"},
+       "B2 passes the point of ball B1 on layer 1\nB2 and B1 share 2 points on layer 1, the first (1, 2)\n"},
       {"the left ball on layer 2", full, [](LayeredRoutes& s) { s.routes[1].layer = 2; },
-       "B2 passes the via of B1 on layer 2\n"},
+       "B2 passes the point of ball B1 on layer 2\nB2 and B1 share 2 points on layer 2, the first (1, 2)\n"},
+      // Above the centre's layer its point is its via; C3's is its own.
+      {"a diagonal across the centre", full, [](LayeredRoutes& s) { s.routes[0] = on(1, {{1, 1}, {4, 4}}); },
+       "A1 passes the via of B2 on layer 1\nA1 passes the point of ball C3 on layer 1\n"
+       "C3 and A1 share the point (3, 3) on layer 1\n"},
+      {"below the layers allowed", two, [](LayeredRoutes& s) { s.routes.back().layer = 3; },
+       "B2 has a route on layer 3, but the map allows 2 layers\n"},
+      {"no layers line", one, [](LayeredRoutes&) {}, "B2 has a route on layer 2, but the map allows 1 layer\n"},
       {"through a pad", pad, [](LayeredRoutes& s) { s.routes.erase(s.routes.begin() + 1); },
        "B2 passes the pad of B1 on layer 2\n"},
       {"twice", full, [](LayeredRoutes& s) { s.routes.push_back(on(3, {{2, 2}, {2, 0}})); },
@@ -65,7 +77,7 @@ TEST(LayerCheck, EachLayerAndTheWhole) {
       {"routed and listed", full, [](LayeredRoutes& s) { s.unescaped = {4}; },
        "B2 has a route and is listed as not escaped\n"},
       {"neither", full, [](LayeredRoutes& s) { s.routes.pop_back(); },
-       "B2 has neither a route nor a line saying it did not escape\n"},
+       "ball B2 has neither a route nor an unescaped line\n"},
       {"a pad listed", pad,
        [](LayeredRoutes& s) {
          s.routes.erase(s.routes.begin() + 1);
@@ -101,7 +113,9 @@ TEST(LayerCheck, ShapesOfRoutes) {
     std::string expected;
   } cases[] = {
       {"sound", {{a1, {2, 0}}, {a2, {4, 0}}}, ""},
-      {"shared point", {{a1, {2, 1}, {3, 1}, {3, 0}}, {a2, {4, 1}, {3, 1}, {3, 0}}},
+      {"shared points", {{a1, {2, 1}, {3, 1}, {3, 0}}, {a2, {4, 1}, {3, 1}, {3, 0}}},
+       "A2 and A1 share 2 points on layer 1, the first (3, 1)\n"},
+      {"one shared point", {{a1, {2, 1}, {3, 1}, {3, 0}}, {a2, {4, 1}, {3, 1}, {4, 0}}},
        "A2 and A1 share the point (3, 1) on layer 1\n"},
       {"inside", {{a1, {2, 1}}, {a2, {4, 0}}}, "A1 ends inside the grid at (2, 1) on layer 1\n"},
       {"bent", {{a1, {3, 0}}, {a2, {4, 0}}}, "A1 bends between (2, 2) and (3, 0) on layer 1\n"},
@@ -109,7 +123,7 @@ TEST(LayerCheck, ShapesOfRoutes) {
       {"crossing diagonals", {{a1, {3, 1}, {3, 0}}, {a2, {3, 2}, {2, 1}, {2, 0}}},
        "A2 and A1 cross in the square at (2, 1) on layer 1\n"},
       {"back to its start", {{a1, {2, 1}, {3, 1}, {3, 2}, {2, 2}}, {a2, {4, 0}}},
-       "A1 passes (2, 2) twice on layer 1\n"},
+       "A1 passes (2, 2) twice on layer 1\nA1 ends inside the grid at (2, 2) on layer 1\n"},
   };
   for (const auto& c : cases) {
     LayeredRoutes s;
