@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs each fuzz target for a bounded time on a copy of its seed corpus,
 # after replaying every input that ever crashed it: the path list reader,
-# then the ball map and pin table readers.
+# then the ball map and pin table readers, then the layered route file reader.
 # Usage: fuzz.sh FUZZ_BUILD_DIR SECONDS
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,3 +31,4 @@ fuzz_target() {
 
 fuzz_target "$1"/input/path_list_fuzz input
 fuzz_target "$1"/model/balls/ball_file_fuzz model/balls
+fuzz_target "$1"/model/layers/layered_route_file_fuzz model/layers

@@ -105,6 +105,8 @@ expect 1 "-a rule on a map" -- "$main" -i holes.txt -a rule --no-window -p refus
 expect 1 "-x/-y against the map" -- "$main" -i holes.txt -x 5 -y 4 --no-window
 has err.txt 'the command line'"'"'s 5x4 array does not match the 5x5 ball map of "holes.txt"' "-x/-y against the map"
 expect 0 "-x/-y that agree" -- "$main" -i holes.txt -x 5 --no-window
+expect 2 "-x/-y against a map's route file" -- "$main" -i holes_routes.txt -x 4 --no-window
+grep -qF "not of the 4x4 array the command line names" err.txt || fail "-x/-y against a map's route file: $(cat err.txt)"
 
 [ "$failures" -eq 0 ] && echo "all cases passed"
 exit $((failures > 0))

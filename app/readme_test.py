@@ -3,9 +3,9 @@
 
 Checks that README.md has at most 300 lines of at most 100 characters, that
 its option table names exactly the options `main --help` prints, with the
-same defaults, that its relative links lead to files, and that its first two
-commands are the install-build-run line and `bash .ci/test.sh`, the command
-CI runs.
+same defaults, that its relative links lead to files and the source paths it
+and docs/*.md name exist (files move), and that its first two commands are
+the install-build-run line and `bash .ci/test.sh`, the command CI runs.
 
 Usage: readme_test.py MAIN SOURCE_DIR
 """
@@ -80,6 +80,18 @@ def main():
     for target in re.findall(r"\]\(([^)#:]+)(?:#[^)]*)?\)", text):
         if not os.path.exists(os.path.join(source, target)):
             problems.append(f"README.md links to {target}, which does not exist")
+
+    # Paths named in the README and the docs it leads to must still exist.
+    folders = "app|bench|docs|flow|input|layers|layout|model|output|rule|testing|tools|view|window"
+    for name in ["README.md"] + sorted(os.listdir(os.path.join(source, "docs"))):
+        doc = os.path.join(source, name if name == "README.md" else os.path.join("docs", name))
+        if not doc.endswith(".md"):
+            continue
+        with open(doc, encoding="utf-8") as f:
+            named = re.findall(r"`((?:%s|\.ci)/[\w./-]*)`" % folders, f.read())
+        for target in named:
+            if not os.path.exists(os.path.join(source, target)):
+                problems.append(f"{name} names {target}, which does not exist")
 
     blocks = re.findall(r"\n\n((?:    .*\n)+)", text)
     commands = [" ".join(b.split()) for b in blocks[:2]]

@@ -1,10 +1,12 @@
 #include "app/unrouted_report.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
 #include "input/map_solution.h"
+#include "model/layers/layer_check.h"
 #include "model/util/available_memory.h"
 #include "model/check/problem_report.h"
 #include "model/check/solution_check.h"
@@ -48,6 +50,22 @@ bool report_full_map_check(const Route& route, const BallMap& map, std::ostream&
   return true;
 }
 
+// The check of a layered solve, as of its route file read back: each
+// layer on its own and the whole.
+bool report_layers_check(const Route& route, const BallMap& map, int interval, std::ostream& err) {
+  LayeredRoutes solution;
+  for (size_t id = 0; id < route.paths.size() && id < route.path_layers.size(); ++id) {
+    if (route.path_layers[id] != 0)
+      solution.routes.push_back({route.paths[id], route.path_layers[id], std::string()});
+    else if (id < map.kinds.size() && map.kinds[id] == BallKind::kSignal)
+      solution.unescaped.push_back(int(id));
+  }
+  ProblemReport problems;
+  if (!check_layered_routes(map, interval, solution, problems) || problems.empty()) return false;
+  problems.print(err);
+  return true;
+}
+
 // A map's signal balls without a route, by name, and how many. The flow
 // solvers route a map's balls on points of their own, so a ball without
 // a route has an empty path, and the positions of other balls and of none
@@ -55,16 +73,22 @@ bool report_full_map_check(const Route& route, const BallMap& map, std::ostream&
 bool report_unescaped_balls(const Route& route, const BallMap& map, std::ostream& err) {
   int64_t unescaped = 0;
   const int interval = map.node_x > 0 ? route.grid_x / (map.node_x + 1) : 0;
+  const int layers = route.path_layers.empty()
+                         ? 0
+                         : std::max(1, int(*std::max_element(route.path_layers.begin(), route.path_layers.end())));
+  const std::string on_layers =
+      layers == 0 ? std::string() : " on " + std::to_string(layers) + (layers == 1 ? " layer" : " layers");
   for (int j = 0; j < map.node_y; ++j)
     for (int i = 0; i < map.node_x; ++i) {
       const size_t id = size_t(i) * size_t(map.node_y) + size_t(j);
       if (map.at(i, j) != BallKind::kSignal || (id < route.paths.size() && route.paths[id].size() >= 2)) continue;
-      err << "ball " << map.name(i, j) << " does not escape at interval " << interval << "\n";
+      err << "ball " << map.name(i, j) << " does not escape" << on_layers << " at interval " << interval << "\n";
       ++unescaped;
     }
   // Routes on several layers may share points: their check is the layers'.
-  const bool faults =
-      route.path_layers.empty() && route.nodesum() <= kFullCheckPoints && report_full_map_check(route, map, err);
+  const bool faults = route.nodesum() <= kFullCheckPoints &&
+                      (route.path_layers.empty() ? report_full_map_check(route, map, err)
+                                                 : report_layers_check(route, map, interval, err));
   if (unescaped == 0) return faults;
   err << unescaped << " of " << map.signal_balls() << " signal balls do not escape" << std::endl;
   return true;

@@ -6,6 +6,9 @@
 //   output_bench --benchmark_filter=Draw     the picture (2000 pixels wide):
 //                                            own drawing and one library call
 //                                            per item
+//   output_bench --benchmark_filter=MapLayout the layouts of the same solutions
+//                                            as ball maps at a 1 mm pitch, the
+//                                            tracks at their legal places
 //   output_bench --benchmark_filter=Encode   the picture encoded as PNG
 //   output_bench --benchmark_filter=Step     the step display's pictures
 //                                            (650 x 650) of a whole solve
@@ -24,6 +27,7 @@
 #include "layout/layout_file.h"
 #include "model/text/route_file_writer.h"
 #include "rule/rule_based.h"
+#include "testing/test_routes.h"
 #include "testing/route_file_reference.h"
 #include "testing/visualization_reference.h"
 #include "view/visualization.h"
@@ -78,6 +82,49 @@ void BM_FormatLayout(benchmark::State& state) {
       return true;
     }, problem);
   }
+  state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
+  state.counters["MB"] = double(bytes) / 1e6;
+}
+
+// The solution of n x n nodes as a map of signal balls 1 mm apart, with
+// 0.3 mm pads and tracks and spaces as wide as fit its interval's tracks.
+std::shared_ptr<Route> map_solution(int n) {
+  static std::map<int, std::shared_ptr<Route>> made;
+  std::shared_ptr<Route>& r = made[n];
+  if (!r) {
+    const std::shared_ptr<Route> plain = solution(n);
+    auto copy = std::make_shared<FixedRoute>();
+    copy->set_node(n, n);
+    copy->grid_x = plain->grid_x;
+    copy->grid_y = plain->grid_y;
+    copy->paths = plain->paths;
+    auto map = map_of_rows(std::vector<std::string>(size_t(n), std::string(size_t(n), 'o')));
+    const int k = plain->grid_x / (n + 1);
+    map->pitch_nm = 1000000;
+    map->pad_nm = 300000;
+    map->track_nm = map->space_nm = (map->pitch_nm - map->pad_nm) / (2 * k - 1);
+    copy->ball_map = map;
+    r = copy;
+  }
+  return r;
+}
+
+void BM_FormatMapLayout(benchmark::State& state) {
+  std::shared_ptr<Route> r = map_solution(int(state.range(0)));
+  const layout::Format formats[] = {layout::Format::kGds, layout::Format::kOasis, layout::Format::kDxf};
+  const layout::Format f = formats[state.range(1)];
+  state.SetLabel(layout::format_name(f));
+  uint64_t bytes = 0;
+  std::string problem;
+  for (auto _ : state) {
+    bytes = 0;
+    write_layout(f, *r, [&bytes](const char* data, size_t size) {
+      benchmark::DoNotOptimize(data);
+      bytes += size;
+      return true;
+    }, problem);
+  }
+  if (!problem.empty()) state.SkipWithError(problem.c_str());
   state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
   state.counters["MB"] = double(bytes) / 1e6;
 }
@@ -163,6 +210,7 @@ BENCHMARK(BM_StepPictures)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_StepPicturesLibraryCalls)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FormatRouteFile)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatLayout)->ArgsProduct({{100, 300, 600}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatMapLayout)->ArgsProduct({{100, 300}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatRouteFileStream)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 // 650: the window of the step display; 2000: the saved picture.
 BENCHMARK(BM_DrawPicture)->Args({100, 650})->Args({100, 2000})->Args({300, 2000})->Args({600, 2000})

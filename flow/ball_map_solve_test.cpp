@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flow/flow_test_util.h"
+#include "model/balls/ball_file.h"
 
 namespace {
 
@@ -215,6 +216,27 @@ TEST(BallMapSolve, RoutesTheMostBallsWithTheLeastLengthAsLemonFindsThem) {
     }
   }
   EXPECT_GE(partial, 3);  // the table has maps whose balls cannot all escape
+}
+
+// The package-like maps of the benchmarks, each at the interval its
+// search finds: as many balls as LEMON's maximum flow, and flow's length
+// its minimum cost.
+TEST(BallMapSolve, BenchmarkMapsAgreeWithLemon) {
+  for (const char* name : {"memory_x16.txt", "fpga34.txt"}) {
+    SCOPED_TRACE(name);
+    const auto map = std::make_shared<BallMap>(read_ball_file(std::string(BENCH_MAPS_DIR) + "/" + name));
+    auto flow = solved(map, false);
+    auto decircle = solved(map, true);
+    const int k = flow->grid_x / (map->node_x + 1);
+    const Answer lemon = lemon_answer(*map, k, true);
+    EXPECT_EQ(lemon.flow, map->signal_balls());
+    EXPECT_EQ(sound_routes(*flow), lemon.flow);
+    EXPECT_EQ(flow->length(), double(lemon.cost));
+    EXPECT_EQ(sound_routes(*decircle), lemon.flow);
+    if (k > 1) {
+      EXPECT_LT(lemon_answer(*map, k - 1, true).flow, map->signal_balls());
+    }
+  }
 }
 
 // The searched interval's probes are printed as the full array's are, and

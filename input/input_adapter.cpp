@@ -345,6 +345,9 @@ void RouteInputAdapterImpl::compute_map(std::istream& in, int64_t map_at, CheckS
   const MapLines lines =
       read_map_lines(file_name, map_at, line_ends(in, map_at) + 1, file_text(), available_memory_bytes());
   const BallMap& map = lines.map;
+  if (expected_x_ > 0 && (expected_x_ != map.node_x || expected_y_ != map.node_y))
+    refuse(" holds the routes of a " + array_text(map.node_x, map.node_y) + " ball map, not of the " +
+           array_text(expected_x_, expected_y_) + " array the command line names");
   const int64_t k = map_routes_interval(map, file_routes);
   const int64_t gx = k * (int64_t(map.node_x) + 1) + 1, gy = k * (int64_t(map.node_y) + 1) + 1;
   if (gx > INT_MAX || gy > INT_MAX) refuse(": coordinates too large for a grid");

@@ -52,7 +52,7 @@ has three.out "The fewest layers: 2"
 sed 's/layers auto/layers 2/' "$dir/full.txt" >"$dir/two.txt"
 expect 3 two "$main" -i "$dir/two.txt" --no-window -p "$dir/two.routes"
 has two.out "Not escaped: 1 balls"
-has two.err "C3"
+has two.err "ball C3 does not escape on 2 layers at interval 1"
 has two.routes "unescaped C3"
 expect 0 two-load "$main" -i "$dir/two.routes" --no-window
 

@@ -17,7 +17,9 @@ std::FILE* discarded_output() {
 
 void RouteLayeredImpl::compute(StepCallback step) {
   if (!ball_map) throw RouteError("a layered solve needs a ball map");
-  const BallMap& map = *ball_map;
+  // Held here: ball_map is replaced when the first layer finds the interval.
+  const std::shared_ptr<const BallMap> given = ball_map;
+  const BallMap& map = *given;
   const size_t n = size_t(node_x) * size_t(node_y);
   if (map.kinds.size() != n) throw RouteError("the ball map does not match the array");
   escaped_.assign(n, 0);
@@ -52,6 +54,7 @@ void RouteLayeredImpl::compute(StepCallback step) {
     std::fprintf(out_, "\rLayer %d: %lld balls, length = %lf\n", layer, (long long)routed, layers_.back().length);
   }
   unescaped_ = left;
+  if (interval == 0 && grid_x > 0) interval = grid_x / (node_x + 1);
   bound_ = layer_bound(map, interval);
   print_summary();
   std::fflush(out_);

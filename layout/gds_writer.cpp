@@ -197,8 +197,27 @@ class GdsWriter {
     }
   }
 
-  // One route as paths of at most kGdsMaxPoints points.
+  // One route as paths of at most kGdsMaxPoints points: a plain array's
+  // grid points times kUnitsPerGrid (the loop of the largest layouts, kept
+  // free of the map's table), or a map's points by its geometry.
   bool write_path(size_t id) {
+    if (!geometry_.map)
+      return write_path(id, [](Vertex v, int64_t& x, int64_t& y) {
+        x = int64_t(v.x) * kUnitsPerGrid;
+        y = int64_t(v.y) * kUnitsPerGrid;
+        return fits(v);
+      });
+    return write_path(id, [this](Vertex v, int64_t& x, int64_t& y) {
+      x = geometry_.x(v.x);
+      y = geometry_.y(v.y);
+      return fits32(x) && fits32(y);
+    });
+  }
+
+  // `to_units(v, x, y)` gives a point's database units, false when they do
+  // not fit.
+  template <class ToUnits>
+  bool write_path(size_t id, ToUnits to_units) {
     const Path& path = route_.paths[id];
     int layer, type;
     route_layer(id, layer, type);
@@ -215,9 +234,9 @@ class GdsWriter {
       p = header(p, 8 * count, kXy);
       if (carried) p = point(point(p, before_x, before_y), last_x, last_y);
       for (size_t k = carried; k < count; ++k, ++it, --left) {
-        const Vertex& v = *it;
-        const int64_t x = geometry_.x(v.x), y = geometry_.y(v.y);
-        if (!fits32(x) || !fits32(y)) {
+        const Vertex v = *it;
+        int64_t x, y;
+        if (!to_units(v, x, y)) {
           problem_ = point_problem(Format::kGds, v);
           return false;
         }

@@ -64,10 +64,7 @@ int64_t AxisMap::unflipped(int64_t g) const {
   return table_[size_t(g)];
 }
 
-int64_t AxisMap::operator()(int64_t g) const {
-  if (!flip_) return unflipped(g);
-  return (table_.empty() ? 0 : table_.back()) - unflipped(g);
-}
+int64_t AxisMap::from_table(int64_t g) const { return flip_ ? table_.back() - unflipped(g) : unflipped(g); }
 
 bool has_track_rules(const BallMap& map) {
   return map.pitch_nm > 0 && map.pad_nm > 0 && map.track_nm > 0 && map.space_nm > 0;

@@ -38,13 +38,17 @@ class AxisMap {
  public:
   // g * per_unit.
   explicit AxisMap(int64_t per_unit);
-  // The table of the grid coordinates 0 .. table.size() - 1; points beyond
+  // The table of the grid coordinates 0 .. table.size() - 1 (at least one);
+  // points beyond
   // follow `outer_num / outer_den` units a grid unit, rounded; `flip` turns
   // the axis over at the last entry.
   AxisMap(std::vector<int64_t> table, int64_t outer_num, int64_t outer_den, bool flip);
-  int64_t operator()(int64_t g) const;
+  // Inline for a plain array's axis: the layouts of the largest arrays
+  // map hundreds of millions of points.
+  int64_t operator()(int64_t g) const { return table_.empty() ? g * per_unit_ : from_table(g); }
 
  private:
+  int64_t from_table(int64_t g) const;
   int64_t unflipped(int64_t g) const;
   int64_t per_unit_ = 0;
   std::vector<int64_t> table_;

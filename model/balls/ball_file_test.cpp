@@ -113,6 +113,7 @@ TEST(BallMapReader, MapsGiveTheirBallsAndRules) {
   EXPECT_FALSE(map.full_array());
   EXPECT_TRUE(map_of("balls\npitch 1 mm\noo\noo\n").full_array());
   EXPECT_FALSE(map_of("balls\ntracks 3\noo\noo\n").full_array());
+  EXPECT_FALSE(map_of("balls\nlayers auto\noo\noo\n").full_array());
 }
 
 TEST(BallMapReader, EveryFaultNamesItsLine) {
@@ -128,6 +129,7 @@ TEST(BallMapReader, EveryFaultNamesItsLine) {
        kPlenty},
       {"balls\noo\noxo\n", "line 3:", "unknown character \"x\" in column 2", kPlenty},
       {"balls\no\tg\n", "line 2:", "\"o\" is no header line", kPlenty},
+      {"balls\nletters greek\no\n", "line 2:", "\"letters\" takes \"plain\"", kPlenty},
       {"balls\nO\n", "line 2:", "unknown character \"O\" in column 1", kPlenty},
       {"ball\no\n", "line 1:", "begins with a line \"balls\"", kPlenty},
       {"balls 3\no\n", "line 1:", "begins with a line \"balls\"", kPlenty},
@@ -200,7 +202,7 @@ TEST(PinTableReader, VendorDialectsGiveTheSameKindOfMap) {
       EXPECT_EQ(joined(rows_of(map)), c.rows) << c.text;
     }
     EXPECT_EQ(map.plain_letters, c.plain) << c.text;
-    EXPECT_TRUE(map.header_lines.empty());
+    EXPECT_EQ(map.header_lines, c.plain ? std::vector<std::string>{"letters plain"} : std::vector<std::string>{});
     bool found = false;
     for (int i = 0; i < map.node_x; ++i)
       for (int j = 0; j < map.node_y; ++j)
@@ -213,7 +215,10 @@ TEST(PinTableReader, VendorDialectsGiveTheSameKindOfMap) {
     // A table's map reads back from its copy with the same balls.
     std::string copy;
     for (const std::string& line : map.text_lines()) copy += line + "\n";
-    EXPECT_EQ(map_of(copy).kinds, map.kinds) << c.text;
+    const BallMap again = map_of(copy);
+    EXPECT_EQ(again.kinds, map.kinds) << c.text;
+    // And names its balls as the table did.
+    EXPECT_EQ(again.node_of_name(c.ball), map.node_of_name(c.ball)) << c.text;
   }
   // The array runs from A1 to the last row and column named: AA is the 21st row.
   const BallMap map = table_of("Net\tBall Number\nclk\tAA2\ngnd\tY1\n");

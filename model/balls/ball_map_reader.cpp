@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kKeyWords[] = {"pitch", "pad", "track", "space", "interval", "tracks", "layers"};
+const char* const kKeyWords[] = {"pitch", "pad", "track", "space", "interval", "tracks", "layers", "letters"};
 
 // A line's text for a message: quoted, cut short, control bytes escaped.
 std::string shown(const std::string& text) {
@@ -86,7 +86,7 @@ void BallMapReader::add_header(const std::vector<std::string>& words) {
   const auto* found = std::find(std::begin(kKeyWords), std::end(kKeyWords), words[0]);
   if (found == std::end(kKeyWords))
     refuse(line_, shown(words[0]) +
-                      " is no header line (pitch, pad, track, space, interval, tracks, layers) nor a row of o, g and .");
+                      " is no header line (pitch, pad, track, space, interval, tracks, layers, letters) nor a row of o, g and .");
   const Key key = Key(found - std::begin(kKeyWords));
   if (first_row_line_ != 0)
     refuse(line_, "\"" + words[0] + "\" after the first row (line " + std::to_string(first_row_line_) +
@@ -117,6 +117,14 @@ void BallMapReader::add_header(const std::vector<std::string>& words) {
         map_.layers = int(whole_number(words, 1, 255));
         map_.header_lines.push_back("layers " + std::to_string(map_.layers));
       }
+      return;
+    case kLetters:
+      // Ball names of a pin table that uses the letters the usual
+      // lettering leaves out, as its route file repeats the map.
+      if (words.size() != 2 || (words[1] != "plain" && words[1] != "usual"))
+        refuse(line_, "\"letters\" takes \"plain\" (rows A..Z) or \"usual\" (no I, O, Q, S, X, Z)");
+      map_.plain_letters = words[1] == "plain";
+      map_.header_lines.push_back("letters " + words[1]);
       return;
     default:
       add_length(key, words);

@@ -22,7 +22,7 @@ class BallMapReader {
   BallMap finish();
 
  private:
-  enum Key { kPitch, kPad, kTrack, kSpace, kInterval, kTracks, kLayers, kKeys };
+  enum Key { kPitch, kPad, kTrack, kSpace, kInterval, kTracks, kLayers, kLetters, kKeys };
   [[noreturn]] void refuse(int64_t line, const std::string& what) const;
   void add_header(const std::vector<std::string>& words);
   void add_length(Key key, const std::vector<std::string>& words);

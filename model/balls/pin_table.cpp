@@ -194,6 +194,8 @@ BallMap PinTableReader::build() {
   BallMap map;
   // One left-out letter anywhere and the whole table is lettered A..Z.
   for (const TableBall& b : balls_) map.plain_letters = map.plain_letters || uses_left_out_letter(b.letters);
+  // The route file's copy of the map keeps the table's names.
+  if (map.plain_letters) map.header_lines.push_back("letters plain");
   std::vector<int> rows(balls_.size());
   int64_t nx = 0, ny = 0;
   for (size_t k = 0; k < balls_.size(); ++k) {

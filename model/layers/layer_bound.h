@@ -30,8 +30,9 @@ struct LayerBound {
 // rectangles' sides, which still gives a valid, if weaker, bound.
 constexpr int64_t kMaxBoundRings = int64_t(1000) * 1000 * 1000;
 
-// Grids up to this many points get the cuts of nested sets as well.
-constexpr int64_t kMaxCutPoints = int64_t(1) << 21;
+// Grids up to this many points get the cuts of nested sets as well (a cut
+// takes about 150 bytes a point).
+constexpr int64_t kMaxCutPoints = int64_t(1) << 19;
 
 // The best bound over the boundaries of grid rectangles, for `map` at
 // `interval` (grid points k(n + 1) + 1 a side), and, `with_cuts`, over the

@@ -89,12 +89,16 @@ class LayeredReader {
     try {
       read_route_file(section, loaded);
     } catch (const RouteTextError& e) {
-      // "line N: what" of the section.
+      // "line N: what" of the section, N shifted to the file's.
       const std::string what = e.what();
       const size_t colon = what.find(": ");
-      const int64_t line = std::stoll(what.substr(5, colon - 5)) + shift;
-      throw RouteError(label_ + " line " + std::to_string(line) + ": layer " + std::to_string(layer) + ", " +
-                       what.substr(colon + 2));
+      const std::string number = colon != std::string::npos && what.compare(0, 5, "line ") == 0
+                                     ? what.substr(5, colon - 5)
+                                     : std::string();
+      if (number.empty() || number.size() > 18 || number.find_first_not_of("0123456789") != std::string::npos)
+        throw RouteError(label_ + " layer " + std::to_string(layer) + ": " + what);
+      throw RouteError(label_ + " line " + std::to_string(std::stoll(number) + shift) + ": layer " +
+                       std::to_string(layer) + ", " + what.substr(colon + 2));
     }
     for (size_t k = 0; k < loaded.paths.size(); ++k) {
       if (loaded.blank[k]) continue;

@@ -9,7 +9,7 @@
 //
 // Dinic's algorithm on the split-node unit network (an in- and an out-node
 // per grid point): O(E sqrt(V)) for E arcs and V nodes, about 12 arcs and
-// 40 bytes per grid point.
+// 150 bytes per grid point.
 #pragma once
 
 #include <cstdint>
