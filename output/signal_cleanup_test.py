@@ -187,16 +187,22 @@ def hang_up(directory, under_shell, window):
     if under_shell:
         os.write(master, (" ".join(ARGS) + "\n").encode())
 
+    ended = []  # the wait status, once reaped
+
     def alive():
         drain(master)
-        return os.waitpid(pid, os.WNOHANG) == (0, 0)
+        if not ended:
+            reaped, status = os.waitpid(pid, os.WNOHANG)
+            if reaped == pid:
+                ended.append(status)
+        return not ended
 
     seen = wait_for_temporary(directory, alive)
     moment = time.monotonic() + random.uniform(0.0, 0.9 * window)
     while time.monotonic() < moment and alive():
         time.sleep(0.002)
     os.close(master)
-    _, status = os.waitpid(pid, 0)
+    status = ended[0] if ended else os.waitpid(pid, 0)[1]
     status = -os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS(status)
     what = "terminal closed" + (" under a shell" if under_shell else "")
     if not seen:
