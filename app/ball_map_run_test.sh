@@ -102,6 +102,10 @@ expect 1 "-a rule on a map" -- "$main" -i holes.txt -a rule --no-window -p refus
 [ "$(wc -l <err.txt)" -eq 1 ] && grep -q flow err.txt && grep -q decircle err.txt ||
   fail "-a rule on a map: $(cat err.txt)"
 [ -e refused.txt ] && fail "-a rule on a map: a route file was written"
+cp holes.txt overwritten.txt
+expect 1 "a route file over the map read" -- "$main" -i overwritten.txt -p overwritten.txt --no-window
+has err.txt "route file overwritten.txt would overwrite the ball map overwritten.txt" "a route file over the map read"
+cmp -s overwritten.txt holes.txt || fail "a route file over the map read: the map changed"
 expect 1 "-x/-y against the map" -- "$main" -i holes.txt -x 5 -y 4 --no-window
 has err.txt 'the command line'"'"'s 5x4 array does not match the 5x5 ball map of "holes.txt"' "-x/-y against the map"
 expect 0 "-x/-y that agree" -- "$main" -i holes.txt -x 5 --no-window
