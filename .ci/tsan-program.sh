@@ -1,11 +1,13 @@
 #!/bin/bash
 # The program itself under ThreadSanitizer (a g++ build given as BUILD_DIR):
 # runs that write their outputs on several threads at once, with standard
-# error on a pseudo-terminal so that the status line is drawn, and a search
-# past the interval table that probes ahead on four threads (the processor
-# count pretended by testing/pretend_cpus.cpp, so on any machine); then
-# cleanup signals sent back to back while a route file is written, whose
-# handlers run beside the writing threads. Fails on any report. Lock-order reports among GDAL's own mutexes are suppressed
+# error on a pseudo-terminal so that the status line is drawn; one with its
+# final window on a virtual X server; a search past the interval table that
+# probes ahead on four threads (the processor count pretended by
+# testing/pretend_cpus.cpp, so on any machine); then cleanup signals sent
+# back to back while the outputs are written, whose handlers run beside the
+# writing threads. Fails on any report. Lock-order reports among GDAL's own
+# mutexes, and what TBB's threads do inside TBB, are suppressed
 # (.ci/tsan.supp says why).
 # Usage: bash .ci/tsan-program.sh BUILD_DIR
 set -euo pipefail
@@ -51,6 +53,35 @@ for picture in r.png r.svg r.gds r.oas r.dxf; do
 done
 check -a flow -x 10 -y 5 -o f.gds -p f.txt --no-window
 check -a decircle -x 10 -y 5 -o d.oas -p d.txt --no-window
+# The README's second command as a desktop runs it: its final window on a
+# virtual X server, closed by a key once it shows.
+cat > window.sh <<'SH'
+"$@" > out.txt 2> err.txt &
+pid=$!
+window=""
+for _ in $(seq 1 1200); do
+  window=$(xdotool search --onlyvisible --name '^Escape Route' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  kill "$pid" 2>/dev/null
+  echo "no window appeared" >> err.txt
+  exit 1
+fi
+xdotool windowfocus --sync "$window" key --window "$window" space 2>/dev/null
+wait "$pid"
+SH
+status=0
+bash "$root/testing/with_xvfb.sh" bash window.sh "$main" -x 300 -y 200 -o a.png -p a.txt || status=$?
+if [ "$status" -ne 0 ] || grep -q ThreadSanitizer err.txt; then
+  echo "FAILED (status $status): main -x 300 -y 200 -o a.png -p a.txt, with its window"
+  cat err.txt
+  failures=$((failures + 1))
+else
+  echo "ok: main -x 300 -y 200 -o a.png -p a.txt, with its window"
+fi
 check -i r.txt -o i.png --no-window
 check -i a.txt -o i.svg --no-window
 export ESCAPE_TEST_CPUS=4 LD_PRELOAD=$cpus

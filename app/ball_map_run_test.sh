@@ -107,11 +107,22 @@ expect 1 "-a rule on a map" -- "$main" -i holes.txt -a rule --no-window -p refus
 [ "$(wc -l <err.txt)" -eq 1 ] && grep -q flow err.txt && grep -q decircle err.txt ||
   fail "-a rule on a map: $(cat err.txt)"
 [ -e refused.txt ] && fail "-a rule on a map: a route file was written"
+cp holes.txt overwritten.txt
+expect 1 "a route file over the map read" -- "$main" -i overwritten.txt -p overwritten.txt --no-window
+has err.txt "route file overwritten.txt would overwrite the ball map overwritten.txt" "a route file over the map read"
+cmp -s overwritten.txt holes.txt || fail "a route file over the map read: the map changed"
 expect 1 "-x/-y against the map" -- "$main" -i holes.txt -x 5 -y 4 --no-window
 has err.txt 'the command line'"'"'s 5x4 array does not match the 5x5 ball map of "holes.txt"' "-x/-y against the map"
 expect 0 "-x/-y that agree" -- "$main" -i holes.txt -x 5 --no-window
 expect 2 "-x/-y against a map's route file" -- "$main" -i holes_routes.txt -x 4 --no-window
 grep -qF "not of the 4x4 array the command line names" err.txt || fail "-x/-y against a map's route file: $(cat err.txt)"
+
+# A map past the interval table whose every grid is too large to model is
+# refused before the full array's rule solve, not after minutes of it.
+awk 'BEGIN {print "balls"; row = sprintf("%1999s", ""); gsub(/ /, "o", row); for (j = 0; j < 2000; ++j) print row "g"}' >big.txt
+expect 2 "a map too large for any grid" -- "$main" -i big.txt --no-window -p big_routes.txt
+grep -qF "is too large" err.txt || fail "a map too large for any grid: $(cat err.txt)"
+[ -e big_routes.txt ] && fail "a map too large for any grid: a route file was written"
 
 [ "$failures" -eq 0 ] && echo "all cases passed"
 exit $((failures > 0))

@@ -149,7 +149,8 @@ int run(int argc, char** argv) {
   }
 
   // Outputs that clash or cannot be made are refused before any solving.
-  const OutputNames outputs = output_names(s, vm);
+  OutputNames outputs = output_names(s, vm);
+  if (map) outputs.input_kind = map->signal_names.empty() ? "ball map" : "pin table";
   std::string clash = output_clash(outputs);
   if (!clash.empty()) {
     std::cerr << clash << std::endl;

@@ -73,8 +73,8 @@ std::string output_clash(const OutputNames& n) {
   if (n.input) input = input_identity(*n.input);
   if (same(image, routes))
     return "image file " + *n.image + " and route file " + *n.routes + " are the same file";
-  if (same(image, input)) return "image file " + *n.image + " would overwrite the path list file " + *n.input;
-  if (same(routes, input)) return "route file " + *n.routes + " would overwrite the path list file " + *n.input;
+  if (same(image, input)) return "image file " + *n.image + " would overwrite the " + n.input_kind + " " + *n.input;
+  if (same(routes, input)) return "route file " + *n.routes + " would overwrite the " + n.input_kind + " " + *n.input;
   return std::string();
 }
 

@@ -15,6 +15,7 @@ struct OutputNames {
   std::optional<std::string> image;   // -o
   std::optional<std::string> routes;  // -p
   std::optional<std::string> input;   // -i, the path list file read
+  std::string input_kind = "path list file";  // what -i holds, for the clash's line
 };
 
 // One line when two outputs are the same file, or an output is the path

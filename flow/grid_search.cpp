@@ -43,6 +43,16 @@ void require_model_fits(RouteNetworkFlowImpl& route, int64_t k) {
   route.grid_y = old_y;
 }
 
+// Every signal ball leaves the grid by a border point of its own, and the
+// corners have no exit: at interval k the border has 2k(node_x + node_y +
+// 2) - 4 exits, so the map's balls need k >= (balls + 4) / (2(node_x +
+// node_y + 2)). (The full array's floor counts a ring further in, which
+// the map's g pads and missing balls may thin out.)
+int64_t map_interval_floor(const BallMap& map) {
+  const int64_t per_k = 2 * (int64_t(map.node_x) + map.node_y + 2);
+  return std::max<int64_t>(1, (map.signal_balls() + 4 + per_k - 1) / per_k);
+}
+
 // A map's interval: its own (or its track count's), or the smallest at which every signal ball
 // escapes. The full array's interval is an upper end: its routes, less
 // those of the positions without a signal ball, route the map, since each
@@ -51,7 +61,14 @@ int64_t map_interval(RouteNetworkFlowImpl& route, const BallMap& map) {
   if (map.interval > 0) return map.interval;
   if (map.tracks >= 0) return int64_t(map.tracks) + 1;  // T tracks between two balls
   int64_t upper = route_table_interval(route.node_x, route.node_y);
-  if (upper == 0) upper = known_feasible_interval(route.node_x, route.node_y, route.interval_bound());
+  if (upper == 0) {
+    // As for full arrays past the table: where no interval the search could
+    // settle on has a model that fits, refuse before the rule solve of the
+    // full array that gives the upper end, which for such sizes takes
+    // minutes and gigabytes.
+    require_model_fits(route, std::min(map_interval_floor(map), int64_t(std::max(route.node_x, route.node_y)) + 1));
+    upper = known_feasible_interval(route.node_x, route.node_y, route.interval_bound());
+  }
   return route.search_interval(upper);
 }
 

@@ -113,6 +113,7 @@ TEST(BallMapReader, MapsGiveTheirBallsAndRules) {
   EXPECT_FALSE(map.full_array());
   EXPECT_TRUE(map_of("balls\npitch 1 mm\noo\noo\n").full_array());
   EXPECT_FALSE(map_of("balls\ntracks 3\noo\noo\n").full_array());
+  EXPECT_FALSE(map_of("balls\nlayers auto\noo\noo\n").full_array());
 }
 
 TEST(BallMapReader, EveryFaultNamesItsLine) {

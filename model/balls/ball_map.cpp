@@ -9,7 +9,9 @@ int64_t BallMap::signal_balls() const {
 }
 
 bool BallMap::full_array() const {
-  if (interval != 0 || tracks >= 0) return false;
+  // A `layers` line asks for the layered answer, at the tracks the
+  // board's rules allow where they are given.
+  if (interval != 0 || tracks >= 0 || layers != 0) return false;
   for (BallKind k : kinds)
     if (k != BallKind::kSignal) return false;
   return !kinds.empty();

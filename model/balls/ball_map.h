@@ -51,7 +51,7 @@ struct BallMap {
 
   BallKind at(int i, int j) const { return kinds[size_t(i) * size_t(node_y) + size_t(j)]; }
   int64_t signal_balls() const;
-  // Every position a signal ball and neither `interval` nor `tracks` given:
+  // Every position a signal ball and no `interval`, `tracks` or `layers` line:
   // the problem of the plain node_x by node_y array.
   bool full_array() const;
   // "C7", "AA12": the name of the ball at column i, row j.
