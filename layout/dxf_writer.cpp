@@ -220,8 +220,8 @@ bool write_map_entities(const Route& route, const Geometry& g, const std::vector
     return true;
   });
   if (ok && g.board_layers > 0)
-    ok = for_each_ball(route, [&](int, int, int64_t id, int64_t x, int64_t y, PinKind) {
-      if (board_layer(route, id) < 2) return true;
+    ok = for_each_ball(route, [&](int, int, int64_t id, int64_t x, int64_t y, PinKind kind) {
+      if (!has_via(route, id, kind)) return true;
       char* q = out.room(kEntityHead + 4 * kPointText);
       if (!q) return false;
       out.done(pad(q, name_of(kViaLayer, kViaType), g.x(x), g.y(y), g.via_diameter, g.via_half_side));

@@ -265,8 +265,8 @@ class GdsWriter {
   bool write_vias() {
     const Geometry& g = geometry_;
     if (g.board_layers == 0) return true;
-    return for_each_ball(route_, [&](int, int, int64_t id, int64_t x, int64_t y, PinKind) {
-      if (board_layer(route_, id) < 2) return true;
+    return for_each_ball(route_, [&](int, int, int64_t id, int64_t x, int64_t y, PinKind kind) {
+      if (!has_via(route_, id, kind)) return true;
       char* p = out_.room(kDiscBytes + 64);
       if (!p) return false;
       out_.done(pad(p, kViaLayer, kViaType, g.x(x), g.y(y), g.via_diameter, g.via_half_side));

@@ -147,6 +147,13 @@ inline int board_layer(const Route& route, int64_t id) {
   return id < int64_t(route.path_layers.size()) ? route.path_layers[size_t(id)] : 0;
 }
 
+// Whether a layered solution has a via at node `id`: a signal ball that
+// does not escape on the top layer drops one in its pad, down to the layer
+// its route is on, or through every layer where it escapes on none.
+inline bool has_via(const Route& route, int64_t id, PinKind kind) {
+  return !route.path_layers.empty() && kind != PinKind::kNoRoute && board_layer(route, id) != 1;
+}
+
 // A layer of a layout: its numbers, its name and its colour in DXF.
 struct Layer {
   int layer, datatype;

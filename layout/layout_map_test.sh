@@ -35,6 +35,11 @@ for m in tight fits layered; do
     fail "$m: status $? $(cat "$work/$m.err")"
   printf '%s\t%s\n' "$work/main-$m.oas" "$work/main-$m.oas.dump" >> "$work/jobs"
 done
+# Balls left over after the last layer: a via through every layer each.
+printf 'balls\ntracks 0\nlayers 1\n%s\n' "$(printf 'ooooo\n%.0s' 1 2 3 4 5)" > "$work/leftover.txt"
+env -u DISPLAY "$main" -i "$work/leftover.txt" -o "$work/main-leftover.oas" --no-window > /dev/null 2>&1
+[ $? -eq 3 ] || fail "left-over balls: not status 3"
+printf '%s\t%s\n' "$work/main-leftover.oas" "$work/main-leftover.oas.dump" >> "$work/jobs"
 [ "$(cat "$work/tight.err")" = "interval 4 puts 3 tracks between neighbouring balls, but pitch 1 mm, pad 0.4 mm, \
 track 0.1 mm and space 0.1 mm allow 2: one layer needs a finer board than these rules give" ] ||
   fail "the line of too many tracks: $(cat "$work/tight.err")"
@@ -75,6 +80,8 @@ done
 layer L2_ROUTES 12 0
 layer VIAS 10 0" ] || fail "the program's layered layout: $(grep '^layer' "$work/main-layered.oas.dump")"
 grep -q "^disc VIAS/10/0 " "$work/main-layered.oas.dump" || fail "the program's layered layout has no via"
+[ "$(grep -cE '^(disc|box) VIAS/10/0 ' "$work/main-leftover.oas.dump")" -eq 9 ] ||
+  fail "left-over balls: not the 9 inner balls' vias: $(grep -c '^disc VIAS' "$work/main-leftover.oas.dump")"
 # The checker finds faults: a ball moved by 1 nm, a label renamed.
 awk '/^disc / && !done { $3 += 1; done = 1 } { print }' "$work/rules.gds.dump" > "$work/moved.dump"
 python3 "$here/../testing/layout_map_check.py" "$work/rules.expect" "$work/moved.dump" gds > /dev/null &&

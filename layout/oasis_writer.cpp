@@ -274,8 +274,8 @@ class OasisWriter {
   bool write_vias() {
     const Geometry& g = geometry_;
     if (g.board_layers == 0) return true;
-    return for_each_ball(route_, [&](int, int, int64_t id, int64_t x, int64_t y, PinKind) {
-      return board_layer(route_, id) < 2 || pad(kViaLayer, kViaType, g.x(x), g.y(y), g.via_diameter, g.via_half_side);
+    return for_each_ball(route_, [&](int, int, int64_t id, int64_t x, int64_t y, PinKind kind) {
+      return !has_via(route_, id, kind) || pad(kViaLayer, kViaType, g.x(x), g.y(y), g.via_diameter, g.via_half_side);
     });
   }
 

@@ -19,7 +19,8 @@ oas or dxf. Checks, in database units of 1 nm:
     pad/2 + space + track/2 from both, and at least track + space apart;
   - a layered map's routes are on L1_ROUTES, L2_ROUTES, ... (layers 11,
     12, ...), each ball's on its board layer, with VIAS (layer 10) holding a
-    via at exactly the balls whose route is below the top layer; layer
+    via at exactly the balls whose route is below the top layer or that
+    escape on no layer; layer
     numbers and names in the stack's order. KLayout reads a DXF layer named
     L2_ROUTES as layer 2 named ROUTES: its numbers are the board layer's.
 Exits 1 with the first few faults.
@@ -124,7 +125,8 @@ def main():
             faults.append("%s at %s has no ball but %s" % (name, at, on))
         if kind != "." and (len(pins) != 1 or pins[0] not in want_pin):
             faults.append("ball %s (%s) at %s is on %s" % (name, kind, at, pins))
-        want_via = kind == "o" and layer >= 2
+        # A ball that escapes on no layer has a via through them all.
+        want_via = kind == "o" and layers > 0 and layer != 1
         if ("VIAS" in on) != want_via:
             faults.append("ball %s (layer %d): via %s" % (name, layer, "VIAS" in on))
         label = texts.pop(at, [])
