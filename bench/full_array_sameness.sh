@@ -14,7 +14,10 @@
 # A CASE is "ALGO NODE_X NODE_Y", which runs once per output kind with -o and
 # -p, or "check ALGO NODE_X NODE_Y", which writes the route file of that solve
 # with OLD_MAIN and reads it back with -i, once per output kind, or
-# "paths FILE", which reads the path list FILE back the same way.
+# "paths FILE", which reads the path list FILE back the same way, or
+# "map ALGO NODE_X NODE_Y", which gives NEW_MAIN the full ball map of that
+# array with -i and OLD_MAIN the array itself: standard output, the route
+# file and the pictures (.png, .svg) must agree; its layouts are a map's.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 old=$(realpath "$1") new=$(realpath "$2")
@@ -34,6 +37,9 @@ if [ ${#cases[@]} -eq 0 ]; then
     "check rule 10 5" "check rule 1 7" "check rule 100 37" "check flow 6 6" "check decircle 12 9"
     "check rule 1001 3"
     "paths $here/../input/example_paths.txt" "paths crossing"
+    # Full ball maps routed as the arrays they are.
+    "map rule 10 5" "map rule 1 7" "map rule 37 23" "map flow 6 7" "map flow 12 9" "map decircle 10 5"
+    "map decircle 20 20" "map rule 650 9"
   )
 fi
 work=$(mktemp -d)
@@ -45,6 +51,24 @@ printf '(2,2),(1,3),(0,3)\n(2,4),(2,3),(1,2),(1,0)\n(4,2),(6,2)\n(4,4),(5,4),(5,
   >"$work/in/crossing"
 kinds=(png svg gds oas dxf)
 failed=0
+
+# Runs OLD_MAIN on the array and NEW_MAIN on its full ball map, for each
+# picture kind, and adds what differs to $differ.
+compare_map() {
+  local algo=$1 nx=$2 ny=$3 k build
+  { echo balls; for ((j = 0; j < ny; j++)); do printf "%${nx}s\n" "" | tr ' ' o; done; } >"$work/in/map.txt"
+  for k in png svg; do
+    for build in old new; do
+      rm -rf "$work/$build" && mkdir "$work/$build"
+      local args=(-a "$algo" -x "$nx" -y "$ny")
+      [ $build = new ] && args=(-a "$algo" -i "$work/in/map.txt")
+      (cd "$work/$build" && env -u DISPLAY "${!build}" "${args[@]}" -o "out.$k" -p routes.txt --no-window \
+        >../$build.out 2>/dev/null </dev/null; echo "status $?" >>../$build.out)
+    done
+    for f in out.$k routes.txt; do cmp -s "$work/old/$f" "$work/new/$f" || differ="$differ $k:$f"; done
+    cmp -s "$work/old.out" "$work/new.out" || differ="$differ $k:stdout/status"
+  done
+}
 
 # Runs both builds with the same arguments, each in a folder of its own, and
 # adds what differs to $differ (counted) and $notes (reported only).
@@ -82,12 +106,14 @@ for c in "${cases[@]}"; do
       input=$a
       [ -e "$input" ] || input=$work/in/$a ;;
   esac
-  for k in "${kinds[@]}"; do
+  if [ "$first" = map ]; then
+    compare_map "$a" "$b" "$d"
+  else for k in "${kinds[@]}"; do
     case $first in
       check | paths) compare_run "$k" -i "$input" -o "out.$k" -p routes.txt ;;
       *) compare_run "$k" -a "$first" -x "$a" -y "$b" -o "out.$k" -p routes.txt ;;
     esac
-  done
+  done; fi
   [ "$first" = check ] || [ "$first" = paths ] && compare_run "no-output" -i "$input"
   if [ -z "$differ" ]; then
     echo "same      $c$notes"
