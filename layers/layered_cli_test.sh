@@ -94,6 +94,14 @@ sed 's/^layer 2$/layer 4/' "$dir/flow.routes" >"$dir/order.routes"
 expect 2 order "$main" -i "$dir/order.routes" --no-window
 has order.err "expected the line \"layer 2\", found \"layer 4\""
 
+# A ball walled in by g pads: no layer routes it, and the route file still
+# reads back as layered, written again byte for byte.
+printf 'balls\ntracks 0\nlayers 3\n.g.\ngog\n.g.\n' >"$dir/walled.txt"
+expect 3 walled "$main" -i "$dir/walled.txt" --no-window -p "$dir/walled.routes"
+expect 3 walled-load "$main" -i "$dir/walled.routes" --no-window -p "$dir/walled-again.routes"
+has walled-load.err "ball B2 did not escape"
+cmp -s "$dir/walled.routes" "$dir/walled-again.routes" || fail "walled: the route file does not read back as written"
+
 # Layer lines a map cannot use: one line naming the file and line, no solve.
 n=0
 for header in 'tracks 1\nlayers 0' 'tracks 1\nlayers many' 'tracks -1\nlayers 2' 'tracks 1\ninterval 2\nlayers 2'; do

@@ -157,7 +157,9 @@ namespace {
 
 bool write_layers(const Route& route, RouteFileWriter& writer) {
   const std::vector<uint8_t>& layers = route.path_layers;
-  int last = 0;
+  // Layer 1 is written even where it routed no ball, so that the file
+  // reads back as layered.
+  int last = 1;
   for (uint8_t l : layers) last = std::max(last, int(l));
   for (int l = 1; l <= last; ++l) {
     writer.layer(l);
