@@ -145,7 +145,17 @@ int64_t map_routes_interval(const BallMap& map, const std::vector<Path>& routes)
   std::vector<int64_t> candidates;
   if (max_x > 0 && max_x % (map.node_x + 1) == 0) candidates.push_back(max_x / (map.node_x + 1));
   if (max_y > 0 && max_y % (map.node_y + 1) == 0) candidates.push_back(max_y / (map.node_y + 1));
-  if (divisor > 0) candidates.push_back(divisor);
+  // Every divisor of the starts' common divisor, largest first: where no
+  // route reaches a far border (one route leaving to the left), the starts
+  // may share a factor the interval does not have.
+  std::vector<int64_t> small;
+  for (int64_t d = 1; d * d <= divisor; ++d)
+    if (divisor % d == 0) small.push_back(d);
+  for (int64_t d : small) candidates.push_back(divisor / d);
+  for (auto d = small.rbegin(); d != small.rend(); ++d)
+    if (*d * *d != divisor) candidates.push_back(*d);
+  int64_t routed = 0;
+  for (const Path& p : routes) routed += !p.empty();
   int64_t best = candidates.empty() ? 1 : candidates[0], best_count = -1;
   for (int64_t k : candidates) {
     int64_t count = 0;
@@ -159,6 +169,7 @@ int64_t map_routes_interval(const BallMap& map, const std::vector<Path>& routes)
       best = k;
       best_count = count;
     }
+    if (best_count == routed) break;  // no later candidate can do better
   }
   return best;
 }

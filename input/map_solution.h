@@ -39,8 +39,9 @@ MapLines read_map_lines(const std::string& file_name, int64_t offset, int64_t fi
 
 // The interval of a map's routes: the map's own when it gives one (or
 // its `tracks T`: T + 1), else
-// the one (of the routes' end points on the far borders and the common
-// divisor of their starts) at which the most routes start at signal balls.
+// the one (of the routes' end points on the far borders and the divisors
+// of their starts' common divisor) at which the most routes start at
+// signal balls, the first such in that order.
 int64_t map_routes_interval(const BallMap& map, const std::vector<Path>& routes);
 
 // Assigns the routes (in file order; `place(k)` says where route k

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "model/geometry/route.h"
 
@@ -85,6 +86,32 @@ TEST_F(MapSolution, RefusesLinesAfterTheMapThatCannotStandThere) {
   EXPECT_EQ(lines.unescaped[0].line, 8);
   EXPECT_EQ(lines.map.node_x, 2);
   EXPECT_EQ(lines.map.at(1, 1), BallKind::kNoRoute);
+}
+
+// A map's interval from its routes where the file does not give it: from
+// the far borders the routes reach, else from their starts, whose common
+// divisor may be a multiple of the interval.
+TEST_F(MapSolution, FindsTheIntervalOfTheRoutes) {
+  using Points = std::vector<Vertex>;
+  const struct {
+    std::string map;
+    std::vector<Points> routes;
+    int64_t interval;
+  } cases[] = {
+      // One ball walled in by pads at interval 2; its route leaves to the
+      // left, and its start (4,4) would be A1 at interval 4, a pad.
+      {"balls\nggg\ngog\nggg\n", {{{4, 4}, {3, 4}, {3, 3}, {0, 3}}}, 2},
+      {"balls\nooo\n", {{{2, 2}, {2, 0}}, {{4, 2}, {4, 0}}, {{6, 2}, {8, 2}}}, 2},
+      {"balls\no.\n.o\n", {{{3, 3}, {0, 3}}, {{6, 6}, {9, 6}}}, 3},
+      {"balls\ninterval 5\noo\n", {{{2, 2}, {0, 2}}}, 5},
+      {"balls\ntracks 2\noo\n", {{{2, 2}, {0, 2}}}, 3},
+  };
+  for (const auto& c : cases) {
+    const MapLines lines = read_map_lines(file(c.map), 0, 1, "f", int64_t(1) << 30);
+    std::vector<Path> routes;
+    for (const Points& points : c.routes) routes.emplace_back(points);
+    EXPECT_EQ(map_routes_interval(lines.map, routes), c.interval) << c.map;
+  }
 }
 
 }  // namespace
