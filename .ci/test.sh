@@ -20,7 +20,8 @@ export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1"
 cmake --preset asan
 cmake --build --preset asan -j2
-# The long cross-checks (label long, minutes in the release build) are left to it.
+# The long cross-checks (label long, minutes in the release build) are left to
+# it, and the tests labelled release-only (minutes under the sanitizers).
 ctest --preset asan -j2
 
 # Under ThreadSanitizer (clang), the unit tests labelled threads: the rule
