@@ -67,8 +67,8 @@ void BM_FormatRouteFile(benchmark::State& state) {
 
 // A layout formatted into memory (compressed, for OASIS), beside the route
 // file above: format 0 GDSII, 1 OASIS, 2 DXF.
-void BM_FormatLayout(benchmark::State& state) {
-  std::shared_ptr<Route> r = solution(int(state.range(0)));
+// Formats route `r`'s layout in the format range(1) names, into memory.
+void format_layout(benchmark::State& state, const Route& r) {
   const layout::Format formats[] = {layout::Format::kGds, layout::Format::kOasis, layout::Format::kDxf};
   const layout::Format f = formats[state.range(1)];
   state.SetLabel(layout::format_name(f));
@@ -76,15 +76,18 @@ void BM_FormatLayout(benchmark::State& state) {
   std::string problem;
   for (auto _ : state) {
     bytes = 0;
-    write_layout(f, *r, [&bytes](const char* data, size_t size) {
+    write_layout(f, r, [&bytes](const char* data, size_t size) {
       benchmark::DoNotOptimize(data);
       bytes += size;
       return true;
     }, problem);
   }
+  if (!problem.empty()) state.SkipWithError(problem.c_str());
   state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
   state.counters["MB"] = double(bytes) / 1e6;
 }
+
+void BM_FormatLayout(benchmark::State& state) { format_layout(state, *solution(int(state.range(0)))); }
 
 // The solution of n x n nodes as a map of signal balls 1 mm apart, with
 // 0.3 mm pads and tracks and spaces as wide as fit its interval's tracks.
@@ -109,25 +112,7 @@ std::shared_ptr<Route> map_solution(int n) {
   return r;
 }
 
-void BM_FormatMapLayout(benchmark::State& state) {
-  std::shared_ptr<Route> r = map_solution(int(state.range(0)));
-  const layout::Format formats[] = {layout::Format::kGds, layout::Format::kOasis, layout::Format::kDxf};
-  const layout::Format f = formats[state.range(1)];
-  state.SetLabel(layout::format_name(f));
-  uint64_t bytes = 0;
-  std::string problem;
-  for (auto _ : state) {
-    bytes = 0;
-    write_layout(f, *r, [&bytes](const char* data, size_t size) {
-      benchmark::DoNotOptimize(data);
-      bytes += size;
-      return true;
-    }, problem);
-  }
-  if (!problem.empty()) state.SkipWithError(problem.c_str());
-  state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
-  state.counters["MB"] = double(bytes) / 1e6;
-}
+void BM_FormatMapLayout(benchmark::State& state) { format_layout(state, *map_solution(int(state.range(0)))); }
 
 void BM_FormatRouteFileStream(benchmark::State& state) {
   std::shared_ptr<Route> r = solution(int(state.range(0)));
